@@ -1,0 +1,37 @@
+#pragma once
+// File access for every program: whole-file binary reads and writes, the
+// text-mode line-end translation done by hand, path mapping and atomic replace.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Text-mode read: CR LF becomes LF, any other byte passes, and the text ends
+// at the first byte 0x1A.
+std::string from_text_mode(std::string_view bytes);
+
+// Text-mode write: every LF becomes CR LF.
+std::string to_text_mode(std::string_view text);
+
+// A backslash separates directories on every platform; elsewhere the path
+// is used as given.
+std::string native_path(std::string_view path);
+
+// Reads the whole file in binary mode. On failure returns false and sets
+// `err` to the system's reason.
+bool read_file(const std::string& path, std::string& bytes, std::string& err);
+
+// Creates or empties the file and writes `bytes` in binary mode. For scratch
+// files only: a failure may leave the file partly written.
+bool write_file(const std::string& path, std::string_view bytes, std::string& err);
+
+// Writes `bytes` to a new file beside `path`, then renames it over `path`,
+// keeping the old file's permission bits. Either the whole new content is in
+// place or the old file is untouched.
+bool replace_file(const std::string& path, std::string_view bytes, std::string& err);
+
+// Removes the file; a file that is not there is no error.
+void remove_file(const std::string& path);
+
+}  // namespace platform
