@@ -1,0 +1,49 @@
+#pragma once
+// The field value adjuster: edits a Java source held as bytes, in memory, so
+// that a run that fails leaves the file as it was.
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valpatch {
+
+using Pos = std::ptrdiff_t;
+
+// Removes every run of spaces that stands directly before a CR LF; spaces
+// before a tab or a bare LF stay. Returns the number of spaces removed.
+Pos remove_trailing_spaces(std::string& text);
+
+// The old value of a field: [begin, end) in the text.
+struct ValueSpan {
+  Pos begin = 0;
+  Pos end = 0;
+};
+
+// Finds the first occurrence of `field` as plain bytes, the first '=' from
+// there, skips the spaces after it, and ends the value at the next ';'. On
+// failure returns false and sets `err` to what was missing.
+bool find_old_value(std::string_view text, std::string_view field, ValueSpan& span,
+                    std::string& err);
+
+// The whole edit of a file's bytes and the number of "*" marks it earns: one
+// per removed space and one for the value.
+struct FieldEdit {
+  std::string text;
+  Pos marks = 0;
+};
+
+// Removes the trailing spaces, then replaces the old value of `field` by
+// `value` as given. On failure returns false, sets `err` and leaves `edit`.
+bool set_field_value(std::string_view bytes, std::string_view field, std::string_view value,
+                     FieldEdit& edit, std::string& err);
+
+// One run over the arguments after the program name (PATH FIELD VALUE; more
+// are ignored): prints the three status lines, the marks and the line end to
+// `out`, diagnostics to `err`. Returns the exit status: 0 done, 1 failed, 2
+// bad command line.
+int run_valpatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace valpatch

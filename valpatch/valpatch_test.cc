@@ -1,0 +1,308 @@
+#include "valpatch/valpatch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "splice/testing/temp_dir.h"
+
+namespace valpatch {
+namespace {
+
+using testing_support::TempDir;
+
+// The plain algorithm the one-pass removal must equal: find the first
+// " \r\n" from the start, drop its space, start again.
+Pos remove_trailing_spaces_by_search(std::string& text) {
+  Pos removed = 0;
+  for (std::size_t at; (at = text.find(" \r\n")) != std::string::npos;) {
+    text.erase(at, 1);
+    ++removed;
+  }
+  return removed;
+}
+
+void expect_same_as_search(const std::string& input) {
+  std::string fast = input;
+  std::string plain = input;
+  const Pos fast_count = remove_trailing_spaces(fast);
+  const Pos plain_count = remove_trailing_spaces_by_search(plain);
+  if (fast != plain || fast_count != plain_count) {
+    ADD_FAILURE() << "input " << testing::PrintToString(input) << ": got "
+                  << testing::PrintToString(fast) << " (" << fast_count << "), want "
+                  << testing::PrintToString(plain) << " (" << plain_count << ")";
+  }
+}
+
+TEST(RemoveTrailingSpaces, MatchesSearchFromStartOnEveryShortText) {
+  const std::string_view alphabet(" \r\n\ta\0", 6);
+  std::vector<std::size_t> digits;
+  for (std::size_t length = 0; length <= 7; ++length) {
+    digits.assign(length, 0);
+    for (;;) {
+      std::string text;
+      for (const std::size_t d : digits) text.push_back(alphabet[d]);
+      expect_same_as_search(text);
+      std::size_t i = 0;
+      while (i < length && ++digits[i] == alphabet.size()) digits[i++] = 0;
+      if (i == length) break;
+    }
+  }
+}
+
+TEST(RemoveTrailingSpaces, MatchesSearchFromStartOnLongRandomTexts) {
+  // Long runs of spaces and CR LF pairs, which short texts cannot hold.
+  const std::string_view pieces[] = {" ", " ", " ", "\r\n", "\r", "\n", "\t", "x", "   "};
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 60);
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    for (int k = length(rng); k > 0; --k) text += pieces[pick(rng)];
+    expect_same_as_search(text);
+  }
+}
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunResult run(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = run_valpatch(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string status_lines(std::string_view path, std::string_view field, std::string_view value) {
+  std::string s;
+  s.append("Fichier java source      : ").append(path).append("\n");
+  s.append("Item modifie             : ").append(field).append("\n");
+  s.append("Nouvelle valeur          : ").append(value).append("\n");
+  return s;
+}
+
+TEST(RunValpatch, StatusLinesHaveTheirColonsInColumn26) {
+  TempDir dir;
+  const std::string path = dir.write("F.java", "int a = 1;");
+  const RunResult r = run({path, "a", "2"});
+  std::istringstream lines(r.out);
+  std::string line;
+  for (const std::string_view arg : {std::string_view(path), std::string_view("a"),
+                                     std::string_view("2")}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    SCOPED_TRACE(line);
+    EXPECT_EQ(25u, line.find(':'));
+    EXPECT_EQ(std::string(": ").append(arg), line.substr(25));
+  }
+}
+
+struct EditCase {
+  const char* label;
+  std::string_view in;
+  const char* field;
+  std::string_view value;
+  std::string_view want;
+  int marks;
+};
+
+using namespace std::string_view_literals;
+
+const EditCase kEditCases[] = {
+    {"bare LF keeps its spaces", "int a = 1;  \nint b = 2; \n", "a", "5",
+     "int a = 5;  \nint b = 2; \n", 1},
+    {"a tab before CR LF stays", "int a = 1; \t\r\n", "a", "5", "int a = 5; \t\r\n", 1},
+    {"three spaces before CR LF go, one mark each", "int a = 1;   \r\nx\r\n", "a", "5",
+     "int a = 5;\r\nx\r\n", 4},
+    {"a space before the file's last CR LF goes", "int a = 1;\r\nint b = 2; \r\n", "a", "5",
+     "int a = 5;\r\nint b = 2;\r\n", 2},
+    {"a CR without LF keeps the space before it", "int a = 1; \r x \r", "a", "5",
+     "int a = 5; \r x \r", 1},
+    {"first occurrence inside a longer identifier wins",
+     "int MAX_SIZE = 1;\r\nint SIZE = 2;\r\n", "SIZE", "64",
+     "int MAX_SIZE = 64;\r\nint SIZE = 2;\r\n", 1},
+    {"occurrence in a comment takes the '=' on a later line",
+     "// SIZE of the buffer\r\nint size = 10;\r\n", "SIZE", "64",
+     "// SIZE of the buffer\r\nint size = 64;\r\n", 1},
+    {"empty old value gets the value before the ';'", "int a = ;\r\n", "a", "5",
+     "int a = 5;\r\n", 1},
+    {"empty old value right after the '='", "int a =;", "a", "5", "int a =5;", 1},
+    {"empty new value leaves the '=' and its spaces", "int a = 1;\r\n", "a", "",
+     "int a = ;\r\n", 1},
+    {"spaces after '=' stay, spaces before ';' go with the value", "int a =   1  ;", "a", "5",
+     "int a =   5;", 1},
+    {"a tab after '=' belongs to the old value", "int a =\t1;", "a", "5", "int a =5;", 1},
+    {"old value over two lines, cleaned first",
+     "String s = \"a\" +  \r\n  \"b\";\r\n", "s", "\"c\"", "String s = \"c\";\r\n", 3},
+    {"a ';' inside a string ends the value", "String s = \"a;b\";", "s", "\"z\"",
+     "String s = \"z\";b\";", 1},
+    {"an '=' inside the field name counts", "a=b=1; x", "a=", "5", "a=5; x", 1},
+    {"an empty field name matches at the start", "x = 1; y = 2;", "", "5", "x = 5; y = 2;",
+     1},
+    {"unchanged value still counts its mark", "int a = 1;\r\n", "a", "1", "int a = 1;\r\n",
+     1},
+    // The field is looked for after the spaces go.
+    {"field found only in the cleaned text", "int a \r\n= 1;", "a\r\n", "5",
+     "int a\r\n= 5;", 2},
+    // The value goes in after the spaces went, so its own spaces stay.
+    {"new value keeps its space before CR LF", "x = 1;\r\n", "x", "2 \r\n//",
+     "x = 2 \r\n//;\r\n", 1},
+    {"zero bytes are kept and searched past", "a\0b = 1;\0 \r\nc\0"sv, "b", "5",
+     "a\0b = 5;\0\r\nc\0"sv, 2},
+};
+
+TEST(RunValpatch, EditsTheFileAndMarksEachEdit) {
+  for (const EditCase& c : kEditCases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string path = dir.write("F.java", c.in);
+    const RunResult r = run({path, c.field, std::string(c.value)});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(c.want, dir.read("F.java"));
+    EXPECT_EQ(status_lines(path, c.field, c.value) + std::string(c.marks, '*') + "\n", r.out);
+    EXPECT_EQ("", r.err);
+  }
+}
+
+struct FailureCase {
+  const char* label;
+  std::string_view in;
+  const char* field;
+  const char* want_err;
+};
+
+TEST(RunValpatch, MissingPartLeavesFileUntouched) {
+  // Each file holds a space before CR LF, which a run that went on would remove.
+  const FailureCase cases[] = {
+      {"field not found", "int a = 1; \r\n", "b", "valpatch: field 'b' not found\n"},
+      {"no '=' after the field", "int b = 1;\r\nint a; \r\n", "a",
+       "valpatch: no '=' after field 'a'\n"},
+      {"no ';' after the '='", "int a = 1 \r\n", "a",
+       "valpatch: no ';' after the '=' of field 'a'\n"},
+      {"a ';' before the '=' does not count", "int a; = 1 \r\n", "a",
+       "valpatch: no ';' after the '=' of field 'a'\n"},
+      {"field present only before the spaces go", "int a \r\n= 1;", "a \r\n",
+       "valpatch: field 'a \r\n' not found\n"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string path = dir.write("F.java", c.in);
+    const RunResult r = run({path, c.field, "5"});
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(c.in, dir.read("F.java"));
+    EXPECT_EQ(status_lines(path, c.field, "5"), r.out);
+    EXPECT_EQ(c.want_err, r.err);
+  }
+}
+
+TEST(RunValpatch, UnreadableFileSaysProbleme) {
+  TempDir dir;
+  const std::string path = dir.path("None.java");
+  const RunResult r = run({path, "a", "5"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(status_lines(path, "a", "5") + "Probleme!!!\n", r.out);
+  EXPECT_EQ("valpatch: cannot open file '" + path + "': No such file or directory\n", r.err);
+  EXPECT_FALSE(dir.exists("None.java"));
+}
+
+TEST(RunValpatch, UnwritableFileKeepsMarksAndOldBytes) {
+  // As root no permission bit stops a write, but a name of the longest length
+  // leaves no room for the new file beside it.
+  TempDir dir;
+  const std::string name(255, 'F');
+  const std::string in = "int a = 1; \r\n";
+  const std::string path = dir.write(name, in);
+  ASSERT_EQ(in, dir.read(name));
+  const RunResult r = run({path, "a", "5"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(in, dir.read(name));
+  EXPECT_EQ(status_lines(path, "a", "5") + "**", r.out);
+  EXPECT_EQ("valpatch: cannot write file '" + path + "': File name too long\n", r.err);
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(parent),
+                             std::filesystem::directory_iterator()));
+}
+
+TEST(RunValpatch, ReplacesTheFileKeepingItsMode) {
+  // A link made before the run keeps the old bytes only if a new file was
+  // renamed into place instead of the old one being rewritten; this holds
+  // even when the bytes do not change.
+  for (const char* value : {"5", "1"}) {
+    SCOPED_TRACE(value);
+    TempDir dir;
+    const std::string path = dir.write("F.java", "int a = 1;");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0640));
+    ASSERT_EQ(0, ::link(path.c_str(), dir.path("old").c_str()));
+    const RunResult r = run({path, "a", value});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(std::string("int a = ") + value + ";", dir.read("F.java"));
+    EXPECT_EQ("int a = 1;", dir.read("old"));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    struct stat old_st;
+    ASSERT_EQ(0, ::stat(dir.path("old").c_str(), &old_st));
+    EXPECT_NE(old_st.st_ino, st.st_ino);
+  }
+}
+
+TEST(RunValpatch, BackslashSeparatesDirectories) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path("src"));
+  dir.write("src/F.java", "int a = 1;");
+  const std::string arg = dir.path("src") + "\\F.java";
+  const RunResult r = run({arg, "a", "5"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("int a = 5;", dir.read("src/F.java"));
+  EXPECT_EQ(status_lines(arg, "a", "5") + "*\n", r.out);
+}
+
+TEST(RunValpatch, FewerThanThreeArgumentsIsUsageError) {
+  TempDir dir;
+  const std::string path = dir.write("F.java", "int a = 1; \r\n");
+  const std::vector<std::string> arg_lists[] = {{}, {path}, {path, "a"}};
+  for (const std::vector<std::string>& args : arg_lists) {
+    SCOPED_TRACE(args.size());
+    const RunResult r = run(args);
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.rfind("usage: valpatch PATH FIELD VALUE\n", 0)) << r.err;
+    EXPECT_EQ("int a = 1; \r\n", dir.read("F.java"));
+  }
+}
+
+TEST(RunValpatch, IgnoresArgumentsAfterTheThird) {
+  TempDir dir;
+  const std::string path = dir.write("F.java", "int a = 1;");
+  const RunResult r = run({path, "a", "5", "extra", "b"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("int a = 5;", dir.read("F.java"));
+  EXPECT_EQ(status_lines(path, "a", "5") + "*\n", r.out);
+  EXPECT_EQ("", r.err);
+}
+
+TEST(RunValpatch, NoLimitOnArgumentOrOldValueLength) {
+  TempDir dir;
+  const std::string old_value(5000, 'o');
+  const std::string field(5000, 'F');
+  const std::string value(10000, 'v');
+  const std::string path = dir.write("F.java", "x " + field + " = " + old_value + ";\r\n");
+  const RunResult r = run({path, field, value});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("x " + field + " = " + value + ";\r\n", dir.read("F.java"));
+  EXPECT_EQ(status_lines(path, field, value) + "*\n", r.out);
+}
+
+}  // namespace
+}  // namespace valpatch
