@@ -1,0 +1,56 @@
+#pragma once
+// Keyword and context lists, the comment test, and the marking steps that wrap
+// listed words in highlight marks for the renderer to colour.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "splice/markup.h"
+#include "splice/text_edit.h"
+
+namespace splice {
+
+inline constexpr char kDefaultMarkColour[] = "800000";
+
+// "<@font color="#COLOUR">@WORD<@/font>@": the raw-mode switches let the font
+// tags reach the page while the word is escaped like any other text.
+std::string highlight_mark(std::string_view colour, std::string_view word);
+
+// The white-space separated words of the file, in order, duplicates kept.
+// Returns false with `err` when the file cannot be read.
+bool load_word_list(const std::string& path, std::vector<std::string>& words, std::string& err);
+
+// The file's entries: split at CR, the byte after each CR dropped; a file
+// without CR is split at LF. Returns false with `err` when it cannot be read.
+bool load_line_list(const std::string& path, std::vector<std::string>& entries, std::string& err);
+
+// The entries of a context list's bytes, as load_line_list splits them.
+std::vector<std::string> split_line_list(std::string_view bytes);
+
+// Whether position `n` counts as inside a comment: going back from `n`, the
+// first pair opener or "/*" says inside, a closer or "*/" outside, and a "//"
+// inside unless a line end lies between it and `n`. Only the first delimiter
+// pair takes part.
+bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters);
+
+struct KeywordMarking {
+  MarkRule rule = MarkRule::SkipMarked;
+  bool trace = false;  // print the work text and position before each mark
+};
+
+// Wraps every whole occurrence of each word outside comments in its mark,
+// word by word in list order; prints "*" per mark on `console`.
+void mark_keywords(std::string& text, const std::vector<std::string>& words,
+                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
+                   const KeywordMarking& how, std::ostream& console);
+
+// For each (context, word) pair of `entries`, marks the word's first place in
+// every occurrence of the context outside comments; prints "*" per mark.
+void mark_in_context(std::string& text, const std::vector<std::string>& entries,
+                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
+                     std::ostream& console);
+
+}  // namespace splice

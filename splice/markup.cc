@@ -1,0 +1,160 @@
+// Handlers of the listing's markup; the comment state is a single value that
+// each opener overwrites and each closer clears, as the page's tags expect.
+
+#include "splice/markup.h"
+
+#include "splice/text_edit.h"
+
+namespace splice {
+
+void add_delimiter_pair(std::string_view value, DelimiterTable& table) {
+  const std::size_t k = static_cast<std::size_t>(find_or_last(value, "-"));
+  // An empty or one-byte value has nothing after index k: an empty closer.
+  const std::string_view closer = k + 1 <= value.size() ? value.substr(k + 1) : std::string_view();
+  table.push_back({std::string(value.substr(0, k)), std::string(closer)});
+}
+
+namespace {
+
+bool is_token_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads one whitespace-separated token; the white space after it stays
+// unread. Returns false when the input ends before a token starts.
+bool read_token(ByteReader& in, std::string& token) {
+  while (is_token_space(in.peek())) in.get();
+  if (in.peek() < 0) return false;
+  token.clear();
+  while (in.peek() >= 0 && !is_token_space(in.peek())) token += static_cast<char>(in.get());
+  return true;
+}
+
+void write_colour_tag(const MarkupContext& ctx, std::string& out) {
+  out += "<font color=\"#";
+  out += ctx.opts.comment_colour;
+  out += "\">";
+}
+
+// Renders a look-ahead byte; the end of the input renders nothing.
+void render(int c, const MarkupContext& ctx, RenderState& st, std::string& out) {
+  if (c >= 0) render_char(static_cast<unsigned char>(c), ctx.opts, ctx.indent_width, st, out);
+}
+
+// After slash, star and '#': one tag passes into the page unescaped, a font
+// start tag with its one attribute, then the " */" that ends the comment.
+void pass_raw_token(ByteReader& in, std::string& out) {
+  std::string token;
+  if (read_token(in, token)) {
+    out += token;
+    if (token == "<font" && read_token(in, token)) {
+      out += ' ';
+      out += token;
+    }
+  }
+  for (int i = 0; i < 3; ++i) in.get();
+}
+
+}  // namespace
+
+void handle_slash(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
+  const int c = in.get();
+  if (c == '*') {
+    const int next = in.get();
+    if (next == '#') {
+      pass_raw_token(in, out);
+      return;
+    }
+    if (ctx.opts.full_markup) {
+      write_colour_tag(ctx, out);
+      st.comment = CommentState::Block;  // before the next byte: a line end keeps the colour open
+    }
+    out += "/*";
+    render(next, ctx, st, out);
+    return;
+  }
+  if (c == '/' && ctx.opts.full_markup) {
+    write_colour_tag(ctx, out);
+    out += "//";
+    st.comment = CommentState::Line;
+    return;
+  }
+  out += '/';
+  render(c, ctx, st, out);
+}
+
+void handle_star(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
+  const int c = in.get();
+  if (c == '/') {
+    st.comment = CommentState::None;
+    out += "*/</font>";
+    return;
+  }
+  out += '*';
+  render(c, ctx, st, out);
+}
+
+void handle_open_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
+  const int c = in.get();
+  if (c == '@') {
+    st.raw_mode = true;
+    out += '<';
+    return;
+  }
+  render('<', ctx, st, out);
+  render(c, ctx, st, out);
+}
+
+void handle_close_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
+  const int c = in.get();
+  if (c == '@') {
+    st.raw_mode = false;
+    out += '>';
+    return;
+  }
+  render('>', ctx, st, out);
+  render(c, ctx, st, out);
+}
+
+bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, std::string& out) {
+  for (const DelimiterPair& pair : ctx.delimiters) {
+    if (pair.opener.size() != 1) continue;
+    if (c == static_cast<unsigned char>(pair.opener[0])) {
+      write_colour_tag(ctx, out);
+      st.comment = CommentState::Block;
+      render(c, ctx, st, out);
+      return true;
+    }
+    // Only the closer's first byte is compared; a closer's colour end is
+    // written whether or not a colour is open.
+    if (!pair.closer.empty() && c == static_cast<unsigned char>(pair.closer[0])) {
+      render(c, ctx, st, out);
+      out += "</font>";
+      st.comment = CommentState::None;
+      return true;
+    }
+  }
+  return false;
+}
+
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    std::string& out) {
+  ByteReader in(listing);
+  for (int c = in.get(); c >= 0; c = in.get()) {
+    if (c == '/') {
+      handle_slash(in, ctx, st, out);
+    } else if (!ctx.opts.full_markup) {
+      render(c, ctx, st, out);
+    } else if (c == '*') {
+      handle_star(in, ctx, st, out);
+    } else if (c == '<') {
+      handle_open_angle(in, ctx, st, out);
+    } else if (c == '>') {
+      handle_close_angle(in, ctx, st, out);
+    } else if (!try_delimiter(static_cast<unsigned char>(c), ctx, st, out)) {
+      render(c, ctx, st, out);
+    }
+  }
+}
+
+}  // namespace splice

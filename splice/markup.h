@@ -1,0 +1,65 @@
+#pragma once
+// The markup state machine: comment colours, raw HTML tokens, raw-mode
+// switches and one-byte comment delimiters in the listing's byte stream.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "splice/render.h"
+
+namespace splice {
+
+// Reads the listing one byte at a time; handlers take their look-ahead here.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view text) : text_(text) {}
+  // The next byte, or -1 at the end of the input.
+  int get() {
+    const int c = peek();
+    if (c >= 0) ++pos_;
+    return c;
+  }
+  // The next byte without consuming it, or -1 at the end of the input.
+  int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+struct DelimiterPair {
+  std::string opener;
+  std::string closer;
+};
+using DelimiterTable = std::vector<DelimiterPair>;
+
+// Splits a delimiter option's value at its first '-' (opener before, closer
+// after); without '-', the opener is all but the last byte and the closer is
+// empty. Appends the pair to `table`.
+void add_delimiter_pair(std::string_view value, DelimiterTable& table);
+
+// Everything the handlers read besides the stream and the rendering state.
+struct MarkupContext {
+  const RenderOptions& opts;
+  const DelimiterTable& delimiters;
+  int indent_width;
+};
+
+// Each handler is called right after the main loop has read its character and
+// reads what follows from `in`. A look-ahead byte that completes no sequence
+// goes straight to render_char and is never dispatched again.
+void handle_slash(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
+void handle_star(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
+void handle_open_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
+void handle_close_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
+
+// Writes `c` with its colour tag when it is the opener or the first byte of the
+// closer of a pair whose opener is one byte long; returns whether it did.
+bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, std::string& out);
+
+// The streaming loop: renders the whole listing through the handlers.
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    std::string& out);
+
+}  // namespace splice

@@ -1,0 +1,65 @@
+// Escapes, line ends and line numbers of the listing.
+
+#include "splice/render.h"
+
+namespace splice {
+
+std::string make_spaces(int count) { return std::string(count > 0 ? count : 0, ' '); }
+
+std::string pad_number3(std::string_view digits) {
+  std::string padded;
+  if (digits.size() < 3) padded.assign(3 - digits.size(), '0');
+  padded += digits;
+  return padded;
+}
+
+namespace {
+
+void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st, std::string& out) {
+  // A block comment's colour stays open across the break; its closer ends it.
+  if (st.comment == CommentState::Line) out += "</font>";
+  st.comment = CommentState::None;
+  out += opts.line_break;
+  out += '\n';
+  if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');
+  if (opts.line_numbers) {
+    out += "<font color=\"#";
+    out += opts.comment_colour;
+    out += "\">";
+    out += pad_number3(std::to_string(st.line_counter));
+    out += "</font>&nbsp;&nbsp;";
+    ++st.line_counter;
+  }
+}
+
+}  // namespace
+
+void render_char(unsigned char c, const RenderOptions& opts, int indent_width, RenderState& st,
+                 std::string& out) {
+  switch (c) {
+    case '\n':
+      write_line_end(opts, indent_width, st, out);
+      break;
+    case '\r':
+      break;
+    case ' ':
+      out += st.raw_mode ? " " : "&nbsp;";
+      break;
+    case '"':
+      out += st.raw_mode ? "\"" : "&quot;";
+      break;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    default:
+      out += static_cast<char>(c);
+  }
+}
+
+}  // namespace splice

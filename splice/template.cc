@@ -1,0 +1,107 @@
+// Marker scan and splice over the page's white-space separated tokens. Offsets
+// are into the page as read in text mode, so the head and tail come out with
+// the same bytes a text stream would copy.
+
+#include "splice/template.h"
+
+namespace splice {
+
+namespace {
+
+bool is_page_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads the page token by token; `pos` is just after the last token read.
+struct TokenCursor {
+  std::string_view text;
+  std::size_t pos = 0;
+
+  // The next token, or nothing when the page ends first.
+  std::optional<std::string_view> next() {
+    while (pos < text.size() && is_page_space(text[pos])) ++pos;
+    if (pos == text.size()) return std::nullopt;
+    const std::size_t start = pos;
+    while (pos < text.size() && !is_page_space(text[pos])) ++pos;
+    return text.substr(start, pos - start);
+  }
+};
+
+}  // namespace
+
+bool scan_template(std::string_view page, std::string_view source_dir,
+                   const std::optional<std::string>& wanted_name, bool accept_paragraph_marker,
+                   TemplateScan& scan) {
+  TokenCursor cursor{page};
+  std::optional<std::string_view> name;
+  while (!name) {
+    const std::size_t candidate = cursor.pos;
+    const std::optional<std::string_view> opener = cursor.next();
+    if (!opener) return false;
+    const bool opens = *opener == "<!--" ||
+                       (wanted_name && accept_paragraph_marker && *opener == "<p><!--");
+    if (!opens) continue;
+    std::optional<std::string_view> token = cursor.next();
+    if (token && *token == "substitution") token = cursor.next();
+    if (!token) return false;
+    // The token compared is consumed either way: it cannot start a marker.
+    if (wanted_name && *token != *wanted_name) continue;
+    name = token;
+    scan.marker_start = static_cast<Pos>(candidate);
+  }
+  scan.marker_name = std::string(*name);
+  scan.source_file = std::string(source_dir) + "\\" + scan.marker_name;
+  // A page that ends right after the name ends the marker there.
+  cursor.next();
+  scan.marker_end = static_cast<Pos>(cursor.pos);
+  scan.indent_width = measure_indent(page, scan.marker_start);
+  return true;
+}
+
+int measure_indent(std::string_view page, Pos marker_start) {
+  const std::size_t angle = page.find('<', static_cast<std::size_t>(marker_start));
+  if (angle == std::string_view::npos) return 0;
+  int width = 0;
+  for (std::size_t i = angle; i > 0 && page[i - 1] == ' '; --i) ++width;
+  return width;
+}
+
+std::string output_page_path(std::string_view template_path) {
+  return std::string(template_path) + "l";
+}
+
+std::string splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
+                        const PageLayout& layout, const MarkupContext& ctx, RenderState& st) {
+  const std::size_t marker_end = static_cast<std::size_t>(scan.marker_end);
+  std::string out;
+  out.reserve(page.size() + listing.size() * 2 + 256);
+  out += page.substr(0, marker_end);
+  out += layout.paragraph_opening;
+  if (ctx.opts.line_numbers) {
+    out += "<font color=\"#";
+    out += ctx.opts.comment_colour;
+    out += "\">001</font>&nbsp;&nbsp;";
+  }
+  render_listing(listing, ctx, st, out);
+  out += "</font></strong></p>\n";
+
+  // The old block runs to the fourth token after its first "<!--". Without a
+  // "<!--" it is empty and the whole rest of the page is kept.
+  TokenCursor cursor{page, marker_end};
+  std::size_t tail = marker_end;
+  for (std::optional<std::string_view> token = cursor.next(); token; token = cursor.next()) {
+    if (*token == "<!--") {
+      for (int i = 0; i < 4; ++i) cursor.next();
+      tail = cursor.pos;
+      break;
+    }
+  }
+  out += layout.closing_indent;
+  out += "<!-- fin substitution ";
+  out += scan.marker_name;
+  out += " -->";
+  out += page.substr(tail);
+  return out;
+}
+
+}  // namespace splice

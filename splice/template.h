@@ -1,0 +1,48 @@
+#pragma once
+// The template page: finding the substitution marker, and splicing a rendered
+// listing into the page after it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "splice/markup.h"
+#include "splice/text_edit.h"
+
+namespace splice {
+
+struct TemplateScan {
+  std::string marker_name;  // as found in the page
+  std::string source_file;  // source directory, a backslash, the marker name
+  Pos marker_start = 0;     // where the white space before the marker begins
+  Pos marker_end = 0;       // just after the token that follows the marker name
+  int indent_width = 0;
+};
+
+// Finds the marker named `wanted_name` (any "<!--" or, when
+// `accept_paragraph_marker`, "<p><!--" marker with that name) or, without a
+// name, the marker opened by the page's first "<!--" token. `page` is the
+// page as read in text mode. Returns false when no such marker is found.
+bool scan_template(std::string_view page, std::string_view source_dir,
+                   const std::optional<std::string>& wanted_name, bool accept_paragraph_marker,
+                   TemplateScan& scan);
+
+// The number of spaces directly before the first '<' at or after `marker_start`.
+int measure_indent(std::string_view page, Pos marker_start);
+
+// The output page's path: the template page's with "l" appended.
+std::string output_page_path(std::string_view template_path);
+
+// What the generations write around the listing.
+struct PageLayout {
+  std::string paragraph_opening;  // starts with the line feed that follows the marker
+  std::string closing_indent;     // before the closing marker
+};
+
+// The output page, with LF line ends: the page up to the marker end, the
+// paragraph with the rendered listing, the closing marker and the page after
+// the old closing marker's last token.
+std::string splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
+                        const PageLayout& layout, const MarkupContext& ctx, RenderState& st);
+
+}  // namespace splice

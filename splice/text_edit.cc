@@ -1,0 +1,69 @@
+// Searches use string_view::find in place of the plain candidate scan; the
+// plain scan is kept in splice/testing as the reference they are checked on.
+
+#include "splice/text_edit.h"
+
+namespace splice {
+
+std::string_view cut_at_zero(std::string_view bytes) {
+  const std::size_t zero = bytes.find('\0');
+  return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
+}
+
+Pos find_first(std::string_view text, std::string_view pattern) {
+  return find_from(text, pattern, 0);
+}
+
+Pos find_or_last(std::string_view text, std::string_view pattern) {
+  const Pos found = find_first(text, pattern);
+  if (found >= 0) return found;
+  const Pos last = static_cast<Pos>(text.size()) - static_cast<Pos>(pattern.size());
+  return last < 0 ? 0 : last;
+}
+
+Pos find_from(std::string_view text, std::string_view pattern, Pos start) {
+  if (start < 0 || start > static_cast<Pos>(text.size())) return -1;
+  const std::size_t found = text.find(pattern, static_cast<std::size_t>(start));
+  return found == std::string_view::npos ? -1 : static_cast<Pos>(found);
+}
+
+WordMatch find_word_from(std::string_view text, std::string_view word, Pos start, MarkRule rule) {
+  const Pos a = find_from(text, word, start);
+  if (a < 0) return {};
+  // Index 0 is a whole word: no boundary test there.
+  if (a == 0) return {0, true};
+  const Pos len = static_cast<Pos>(text.size());
+  const Pos end = a + static_cast<Pos>(word.size());
+  const auto byte = [&](Pos i) { return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); };
+  bool whole = true;
+  if (end < len && is_word_byte(byte(end))) whole = false;
+  if (is_word_byte(byte(a - 1))) whole = false;
+  if (rule == MarkRule::SkipMarked && end + 2 < len && text.substr(static_cast<std::size_t>(end), 3) == "<@/") {
+    whole = false;
+  }
+  return {a, whole};
+}
+
+WordMatch find_word_bounded(std::string_view text, std::string_view word, Pos start, Pos length) {
+  return find_word_from(text.substr(0, static_cast<std::size_t>(length)), word, start);
+}
+
+bool starts_with(std::string_view text, Pos pos, std::string_view prefix) {
+  return text.substr(static_cast<std::size_t>(pos)).starts_with(prefix);
+}
+
+void replace_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos) {
+  text.replace(static_cast<std::size_t>(pos), old.size(), replacement);
+}
+
+void splice_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos) {
+  replace_at(text, old, replacement, pos);
+}
+
+void replace_at_bounded(std::string& text, std::string_view old, std::string_view replacement,
+                        Pos pos, Pos length) {
+  text.resize(static_cast<std::size_t>(length));
+  replace_at(text, old, replacement, pos);
+}
+
+}  // namespace splice

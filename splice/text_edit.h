@@ -1,0 +1,64 @@
+#pragma once
+// Searches and in-place edits on a work text: the operations every pass uses.
+// Texts are byte strings without zero bytes (`cut_at_zero` makes them so).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace splice {
+
+using Pos = std::ptrdiff_t;
+
+// ASCII letters and digits; '_' and bytes 128-255 are not word bytes.
+inline bool is_word_byte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The text up to its first zero byte: a zero byte in a file ends its text.
+std::string_view cut_at_zero(std::string_view bytes);
+
+// Index of the first occurrence of `pattern`, or -1.
+Pos find_first(std::string_view text, std::string_view pattern);
+
+// Index of the first occurrence; when there is none, the last candidate tried:
+// the text's length minus the pattern's, or 0 when the pattern is longer.
+Pos find_or_last(std::string_view text, std::string_view pattern);
+
+// Index of the first occurrence at or after `start`, or -1.
+Pos find_from(std::string_view text, std::string_view pattern, Pos start);
+
+// Whether an occurrence that stands inside a highlight mark (followed by
+// "<@/") counts as a whole word: it does not for the current generation.
+enum class MarkRule { SkipMarked, IgnoreMarks };
+
+struct WordMatch {
+  Pos pos = -1;       // first occurrence at or after the start, -1 for none
+  bool whole = false;  // whether that occurrence is a whole word
+};
+
+// The first occurrence of `word` at or after `start` and whether it is a
+// whole word: index 0 always is; elsewhere a word byte before or after it, or
+// (under SkipMarked) "<@/" right after it, makes it partial.
+WordMatch find_word_from(std::string_view text, std::string_view word, Pos start,
+                         MarkRule rule = MarkRule::SkipMarked);
+
+// As find_word_from on the first `length` bytes of `text`.
+WordMatch find_word_bounded(std::string_view text, std::string_view word, Pos start, Pos length);
+
+// Whether the bytes of `text` from `pos` on begin with `prefix`.
+bool starts_with(std::string_view text, Pos pos, std::string_view prefix);
+
+// Replaces the old string's length of bytes at `pos` by `replacement`; the
+// text grows as needed. The caller prints the progress mark.
+void replace_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos);
+
+// The same edit, named for removals that shorten the text.
+void splice_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos);
+
+// The same edit on the first `length` bytes of `text`; the text ends after
+// the new length, whatever stood beyond `length`.
+void replace_at_bounded(std::string& text, std::string_view old, std::string_view replacement,
+                        Pos pos, Pos length);
+
+}  // namespace splice

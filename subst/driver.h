@@ -1,0 +1,65 @@
+#pragma once
+// The current generation's driver: command line, run options, group tables,
+// the pass chain through the stage files, the splice and the fix-up.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "splice/markup.h"
+
+namespace subst {
+
+// The two builds differ in one console output: subst-pre prints its region
+// dedent width.
+enum class SubstVariant { Subst, SubstPre };
+
+struct RunOptions {
+  std::string comment_colour = "008000";
+  std::string font_size = "4";
+  std::string font_face = "Courier New";
+  std::optional<std::string> background_colour;
+  bool line_numbers = false;
+  bool region_only = false;
+  int region_dedent = 0;
+  bool no_default_dedent = false;
+};
+
+// Lists and colours fill their slots independently: the k-th colour belongs
+// to the k-th list that loaded.
+struct GroupTable {
+  std::vector<std::vector<std::string>> lists;
+  std::vector<std::string> colours;
+  bool latest_list_loaded = false;
+
+  std::optional<std::string> colour(std::size_t group) const {
+    if (group < colours.size()) return colours[group];
+    return std::nullopt;
+  }
+};
+
+struct SubstRun {
+  RunOptions options;
+  GroupTable keyword_groups;
+  GroupTable context_groups;
+  splice::DelimiterTable delimiters;
+  bool default_dedent_pending = true;
+};
+
+// Reads the options (the arguments after the marker name) into `run`,
+// loading list files as they come; each list that cannot be read adds a
+// warning line to `warnings` and forms no group.
+void parse_options(const std::vector<std::string>& options, SubstRun& run,
+                   std::vector<std::string>& warnings);
+
+// The leading decimal integer of `text` after white space and a sign; 0
+// when there is none, clamped to the range of int.
+int leading_integer(const std::string& text);
+
+// Runs the whole program on `args` (without the program name). Progress marks
+// go to `out`, diagnostics to `err`; returns the exit status.
+int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace subst
