@@ -30,16 +30,16 @@ Pos remove_trailing_spaces_by_search(std::string& text) {
   return removed;
 }
 
-void expect_same_as_search(const std::string& input) {
+testing::AssertionResult same_as_search(const std::string& input) {
   std::string fast = input;
   std::string plain = input;
   const Pos fast_count = remove_trailing_spaces(fast);
   const Pos plain_count = remove_trailing_spaces_by_search(plain);
-  if (fast != plain || fast_count != plain_count) {
-    ADD_FAILURE() << "input " << testing::PrintToString(input) << ": got "
-                  << testing::PrintToString(fast) << " (" << fast_count << "), want "
-                  << testing::PrintToString(plain) << " (" << plain_count << ")";
-  }
+  if (fast == plain && fast_count == plain_count) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "input " << testing::PrintToString(input) << ": got " << testing::PrintToString(fast)
+         << " (" << fast_count << "), want " << testing::PrintToString(plain) << " ("
+         << plain_count << ")";
 }
 
 TEST(RemoveTrailingSpaces, MatchesSearchFromStartOnEveryShortText) {
@@ -50,7 +50,7 @@ TEST(RemoveTrailingSpaces, MatchesSearchFromStartOnEveryShortText) {
     for (;;) {
       std::string text;
       for (const std::size_t d : digits) text.push_back(alphabet[d]);
-      expect_same_as_search(text);
+      ASSERT_TRUE(same_as_search(text));
       std::size_t i = 0;
       while (i < length && ++digits[i] == alphabet.size()) digits[i++] = 0;
       if (i == length) break;
@@ -67,7 +67,7 @@ TEST(RemoveTrailingSpaces, MatchesSearchFromStartOnLongRandomTexts) {
   for (int n = 0; n < 3000; ++n) {
     std::string text;
     for (int k = length(rng); k > 0; --k) text += pieces[pick(rng)];
-    expect_same_as_search(text);
+    ASSERT_TRUE(same_as_search(text));
   }
 }
 

@@ -1,0 +1,9 @@
+public class Hello {
+    // GREETING is shown first   
+    static final String GREETING = "Hello";  
+    static final int COUNT =   3;
+    
+    public static void main(String[] args) { 
+        System.out.println(GREETING);	
+    }
+}

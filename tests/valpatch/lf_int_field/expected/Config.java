@@ -1,0 +1,3 @@
+class Config {  
+  static int DELAY_MS =  250; 
+}
