@@ -49,7 +49,9 @@ std::vector<std::string> split_line_list(std::string_view bytes) {
     entries.emplace_back(from < i ? bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(i - from)) : std::string_view());
     e = i;
   }
-  if (e != size - 1) {
+  // After a CR that is the file's last byte there is no byte to drop and no
+  // entry; after a last LF an empty entry follows, as after a last CR LF.
+  if (!has_cr || e != size - 1) {
     const Pos from = e + static_cast<Pos>(skip);
     entries.emplace_back(from < size ? bytes.substr(static_cast<std::size_t>(from)) : std::string_view());
   }

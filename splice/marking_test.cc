@@ -1,0 +1,165 @@
+#include "splice/marking.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "splice/testing/temp_dir.h"
+
+namespace splice {
+namespace {
+
+std::string mark(std::string_view word, std::string_view colour = kDefaultMarkColour) {
+  return highlight_mark(colour, word);
+}
+
+TEST(HighlightMark, Form) {
+  EXPECT_EQ("<@font color=\"#800000\">@int<@/font>@", mark("int"));
+  EXPECT_EQ(36u, mark("int").size());
+}
+
+struct CommentCase {
+  const char* name;
+  const char* text;
+  const char* word;  // position: its first occurrence
+  bool inside;
+};
+
+TEST(IsInComment, FirstMarkGoingBackDecides) {
+  const CommentCase cases[] = {
+      {"plain", "a x", "x", false},
+      {"block", "/* x */", "x", true},
+      {"after block", "/* a */ x", "x", false},
+      {"line", "// x", "x", true},
+      {"next line crlf", "// a\r\nx", "x", false},
+      {"next line bare lf", "// a\nx", "x", false},
+      {"line comment on earlier line inside block", "/* a\r\n http://b\r\n x */", "x", false},
+      {"context starting with opener", "a /*x", "/*x", true},
+      {"context starting with closer", "/* a */x", "*/x", false},
+      {"context starting with line comment", "a //x", "//x", true},
+  };
+  for (const CommentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string_view text = c.text;
+    EXPECT_EQ(c.inside, is_in_comment(text, static_cast<Pos>(text.find(c.word)), {}));
+  }
+}
+
+TEST(IsInComment, FirstDelimiterPairOnly) {
+  DelimiterTable table;
+  add_delimiter_pair("(*-*)", table);
+  add_delimiter_pair("#-!", table);
+  EXPECT_TRUE(is_in_comment("(* x *)", 3, table));
+  EXPECT_FALSE(is_in_comment("(* a *) x", 8, table));
+  EXPECT_FALSE(is_in_comment("# x", 2, table));  // only the first pair counts
+  DelimiterTable single;
+  add_delimiter_pair("x", single);  // empty opener: every position is inside
+  EXPECT_TRUE(is_in_comment("a b", 2, single));
+}
+
+struct KeywordCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> words;
+  std::string want;
+  const char* console;
+};
+
+TEST(MarkKeywords, MarksWholeWordsOutsideComments) {
+  const KeywordCase cases[] = {
+      {"int then in", "int in", {"int", "in"}, mark("int") + " " + mark("in"), "**"},
+      {"word listed twice", "a int", {"int", "int"}, "a " + mark("int"), "*"},
+      {"block comment", "/* int */ int", {"int"}, "/* int */ " + mark("int"), "*"},
+      {"line comment crlf", "// int\r\nint", {"int"}, "// int\r\n" + mark("int"), "*"},
+      {"line comment bare lf", "// int\nint", {"int"}, "// int\n" + mark("int"), "*"},
+      {"partial at index one does not end the search", "xint int", {"int"}, "xint " + mark("int"), "*"},
+      {"index zero followed by letter", "intx int", {"int"}, mark("int") + "x " + mark("int"), "**"},
+  };
+  for (const KeywordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    std::ostringstream console;
+    mark_keywords(text, c.words, std::nullopt, {}, {}, console);
+    EXPECT_EQ(c.want, text);
+    EXPECT_EQ(c.console, console.str());
+  }
+}
+
+TEST(MarkKeywords, MarkSyntaxWordsAreFoundInsideEarlierMarks) {
+  std::string text = "a font";
+  std::ostringstream console;
+  mark_keywords(text, {"font", "color"}, std::string("0000ff"), {}, {}, console);
+  // 'font' is marked in the text; 'color' is then found in that mark's tag.
+  const std::string color_mark = highlight_mark("0000ff", "color");
+  EXPECT_EQ("a <@font " + color_mark + "=\"#0000ff\">@font<@/font>@", text);
+  EXPECT_EQ("**", console.str());
+}
+
+TEST(MarkKeywords, SecondGenerationTracesAndWrapsTwice) {
+  std::string text = "a int";
+  std::ostringstream console;
+  const KeywordMarking how{MarkRule::IgnoreMarks, true};
+  mark_keywords(text, {"int", "int"}, std::nullopt, {}, how, console);
+  const std::string once = "a " + mark("int");
+  EXPECT_EQ("a <@font color=\"#800000\">@" + mark("int") + "<@/font>@", text);
+  EXPECT_EQ("a int 2\n*" + once + " 26\n*", console.str());
+}
+
+TEST(MarkInContext, MarksWordInEveryContextOutsideComments) {
+  std::string text = "f(x); f(x); /* f(x); */ f(x);";
+  std::ostringstream console;
+  mark_in_context(text, {"f(x)", "x", "unpaired"}, std::string("00ff00"), {}, console);
+  const std::string m = highlight_mark("00ff00", "x");
+  EXPECT_EQ("f(" + m + "); f(" + m + "); /* f(x); */ f(" + m + ");", text);
+  EXPECT_EQ("***", console.str());
+}
+
+TEST(MarkInContext, SkipsBrokenPairs) {
+  std::string text = "ab ab";
+  std::ostringstream console;
+  mark_in_context(text, {"", "a", "ab", "", "ab", "z", "ab", "b"}, std::nullopt, {}, console);
+  EXPECT_EQ("a" + mark("b") + " a" + mark("b"), text);
+}
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> want;
+};
+
+TEST(SplitLineList, Entries) {
+  const SplitCase cases[] = {
+      {"crlf", "ctx\r\nword", {"ctx", "word"}},
+      {"crlf with final line end", "ctx\r\nword\r\n", {"ctx", "word", ""}},
+      {"blank line", "a\r\n\r\nb", {"a", "", "b"}},
+      {"empty file", "", {""}},
+      {"bare cr drops first byte", "ab\rcd\ref", {"ab", "d", "f"}},
+      {"bare lf file", "ctx\nword\n", {"ctx", "word", ""}},
+      {"bare lf without final", "a\nb", {"a", "b"}},
+      {"lf inside cr file", "a\nb\r\nc", {"a\nb", "c"}},
+      {"ends with cr", "a\r", {"a"}},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, split_line_list(c.bytes));
+  }
+}
+
+TEST(LoadLists, ReadFilesAndReportMissing) {
+  testing_support::TempDir dir;
+  std::vector<std::string> words = {"old"};
+  std::string err;
+  ASSERT_TRUE(load_word_list(dir.write("k", " int\r\n\tfloat  \xe9t\n"), words, err));
+  EXPECT_EQ((std::vector<std::string>{"int", "float", "\xe9t"}), words);
+  ASSERT_TRUE(load_word_list(dir.write("empty", " \r\n"), words, err));
+  EXPECT_TRUE(words.empty());
+  EXPECT_FALSE(load_word_list(dir.path("none"), words, err));
+  EXPECT_EQ("No such file or directory", err);
+  std::vector<std::string> entries;
+  ASSERT_TRUE(load_line_list(dir.write("g", "ctx\r\nword"), entries, err));
+  EXPECT_EQ((std::vector<std::string>{"ctx", "word"}), entries);
+  EXPECT_FALSE(load_line_list(dir.path("none"), entries, err));
+}
+
+}  // namespace
+}  // namespace splice
