@@ -1,0 +1,149 @@
+#include "subst/driver.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "splice/testing/temp_dir.h"
+
+namespace subst {
+namespace {
+
+using testing_support::TempDir;
+
+class ParseOptionsTest : public testing::Test {
+ protected:
+  ParseOptionsTest() {
+    good_ = dir_.write("k.txt", "int float");
+    other_ = dir_.write("g.txt", "ctx\r\nword\r\n");
+    missing_ = dir_.path("missing.txt");
+  }
+
+  SubstRun parse(const std::vector<std::string>& options) {
+    SubstRun run;
+    warnings_.clear();
+    parse_options(options, run, warnings_);
+    return run;
+  }
+
+  TempDir dir_;
+  std::string good_, other_, missing_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(ParseOptionsTest, ColoursPairWithLoadedListsByOrder) {
+  SubstRun run = parse({"-m" + good_, "-m" + good_, "-n0000ff"});
+  ASSERT_EQ(2u, run.keyword_groups.lists.size());
+  EXPECT_EQ(std::optional<std::string>("0000ff"), run.keyword_groups.colour(0));
+  EXPECT_EQ(std::nullopt, run.keyword_groups.colour(1));
+
+  run = parse({"-n0000ff", "-m" + good_});
+  ASSERT_EQ(1u, run.keyword_groups.lists.size());
+  EXPECT_EQ(std::nullopt, run.keyword_groups.colour(0));
+
+  run = parse({"-m" + missing_, "-n111111", "-m" + good_, "-n222222"});
+  ASSERT_EQ(1u, run.keyword_groups.lists.size());
+  EXPECT_EQ(std::optional<std::string>("222222"), run.keyword_groups.colour(0));
+  ASSERT_EQ(1u, warnings_.size());
+  EXPECT_EQ("cannot open keyword list '" + missing_ + "': No such file or directory", warnings_[0]);
+
+  run = parse({"-g" + other_, "-h00ff00", "-g" + missing_, "-h333333"});
+  ASSERT_EQ(1u, run.context_groups.lists.size());
+  EXPECT_EQ((std::vector<std::string>{"ctx", "word", ""}), run.context_groups.lists[0]);
+  EXPECT_EQ(std::optional<std::string>("00ff00"), run.context_groups.colour(0));
+  EXPECT_EQ((std::vector<std::string>{"00ff00"}), run.context_groups.colours);
+}
+
+TEST_F(ParseOptionsTest, MoreThanTenGroupsAreHeld) {
+  std::vector<std::string> options;
+  for (int i = 0; i < 12; ++i) {
+    options.push_back("-m" + good_);
+    options.push_back("-n" + std::to_string(i));
+  }
+  const SubstRun run = parse(options);
+  ASSERT_EQ(12u, run.keyword_groups.lists.size());
+  EXPECT_EQ(std::optional<std::string>("11"), run.keyword_groups.colour(11));
+}
+
+TEST_F(ParseOptionsTest, PrefixRows) {
+  SubstRun run = parse({"-sp4", "-s12px", "-ns", "-l", "-q123456", "-ffoo", "-fbar", "-p1,2,3", "-p4,5,6", "-r"});
+  const RunOptions& o = run.options;
+  EXPECT_EQ(4, o.region_dedent);
+  EXPECT_EQ("12px", o.font_size);
+  EXPECT_TRUE(o.no_default_dedent);
+  EXPECT_TRUE(o.line_numbers);
+  EXPECT_EQ("123456", o.comment_colour);
+  EXPECT_EQ("bar", o.font_face);
+  EXPECT_EQ(std::optional<std::string>("4,5,6"), o.background_colour);
+  EXPECT_TRUE(o.region_only);
+
+  run = parse({"-sp", "-l2", "-m" + good_, "-ns"});
+  EXPECT_EQ(0, run.options.region_dedent);
+  EXPECT_EQ("4", run.options.font_size);  // "-sp" is not a font size
+  EXPECT_FALSE(run.options.line_numbers);
+  EXPECT_TRUE(run.keyword_groups.colours.empty());  // "-ns" is not a colour
+
+  run = parse({"-c(*-*)", "-c#", "x", "-sp -2"});
+  ASSERT_EQ(2u, run.delimiters.size());
+  EXPECT_EQ("(*", run.delimiters[0].opener);
+  EXPECT_EQ(-2, run.options.region_dedent);
+}
+
+TEST(LeadingInteger, ParsesLikeStrtol) {
+  EXPECT_EQ(4, leading_integer("4"));
+  EXPECT_EQ(-2, leading_integer("  -2x"));
+  EXPECT_EQ(0, leading_integer(""));
+  EXPECT_EQ(0, leading_integer("px"));
+  EXPECT_EQ(2147483647, leading_integer("99999999999999999999"));
+}
+
+class RunSubstTest : public testing::Test {
+ protected:
+  int run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return run_subst(args, SubstVariant::Subst, out_, err_);
+  }
+  TempDir dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(RunSubstTest, UsageOnTooFewArguments) {
+  EXPECT_EQ(2, run({"page.htm"}));
+  EXPECT_EQ("", out_.str());
+  EXPECT_NE(std::string::npos, err_.str().find("usage: subst TEMPLATE SOURCEDIR"));
+}
+
+TEST_F(RunSubstTest, UnreadableSourceChangesNothing) {
+  const std::string page = dir_.write("p.htm", "<!-- a.c -->\n<!-- fin substitution a.c -->\n");
+  dir_.write("p.html", "old page");
+  std::filesystem::create_directory(dir_.path("src"));
+  EXPECT_EQ(1, run({page, dir_.path("src")}));
+  EXPECT_EQ("", out_.str());
+  EXPECT_EQ("subst: cannot open source file '" + dir_.path("src") + "\\a.c': No such file or directory\n",
+            err_.str());
+  EXPECT_EQ("old page", dir_.read("p.html"));
+  EXPECT_FALSE(dir_.exists("src/a.c2"));
+}
+
+TEST_F(RunSubstTest, WritesPageAndRemovesStageFiles) {
+  const std::string page = dir_.write("p.htm", "<!-- a.c -->\n");
+  std::filesystem::create_directory(dir_.path("src"));
+  dir_.write("src/a.c", "x\n");
+  dir_.write("k.txt", "x");
+  dir_.write("g.txt", "x\r\nx\r\n");
+  EXPECT_EQ(0, run({page, dir_.path("src"), "a.c", "-m" + dir_.path("k.txt"), "-g" + dir_.path("g.txt")}));
+  // The keyword pass finds 'x' only inside the context pass's mark.
+  EXPECT_EQ("*||\n\n", out_.str());
+  EXPECT_EQ("", err_.str());
+  EXPECT_EQ("<!-- a.c -->\r\n<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">"
+            "<font color=\"#800000\">x</font><br />\r\n  </font></strong></p>\r\n"
+            "<!-- fin substitution a.c -->\r\n",
+            dir_.read("p.html"));
+  EXPECT_FALSE(dir_.exists("src/a.c2"));
+  EXPECT_FALSE(dir_.exists("src/a.c3"));
+}
+
+}  // namespace
+}  // namespace subst
