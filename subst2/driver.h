@@ -1,0 +1,49 @@
+#pragma once
+// The second generation's driver: its own option matching, keyword groups
+// paired by ordinal, traced keyword passes through the stage files, and the
+// splice with an integer font size and unindented "<br>" breaks.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "splice/markup.h"
+
+namespace subst2 {
+
+struct RunOptions {
+  bool line_numbers = false;
+  // One list per -m, kept empty when its file cannot be read, so that colours
+  // still pair with the -m options by count.
+  std::vector<std::vector<std::string>> keyword_lists;
+  std::vector<std::string> colours;  // the k-th -n colours the k-th list
+  splice::DelimiterTable delimiters;
+  std::optional<std::string> background_colour;
+  int font_size = 4;
+  std::string font_face = "Courier New";
+
+  // The colour of keyword group `group` (from 0), or none for the default.
+  std::optional<std::string> colour(std::size_t group) const {
+    if (group < colours.size()) return colours[group];
+    return std::nullopt;
+  }
+};
+
+// Reads the option arguments (those after the marker name) into `opts`: "-l"
+// as a whole argument, the others by their first two bytes; arguments that
+// match nothing are ignored. Each keyword list that cannot be read adds a
+// warning line to `warnings` and an empty group.
+void parse_options(const std::vector<std::string>& options, RunOptions& opts,
+                   std::vector<std::string>& warnings);
+
+// The value of the leading decimal integer of `text` (after white space and
+// an optional sign), 0 when there are no digits, clamped to the range of int.
+int leading_integer(const std::string& text);
+
+// Runs the whole program on `args` (without the program name). Trace lines
+// and pass ends go to `out`, diagnostics to `err`; returns the exit status.
+int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace subst2

@@ -1,0 +1,203 @@
+#include "subst2/driver.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "splice/testing/temp_dir.h"
+
+namespace subst2 {
+namespace {
+
+using testing_support::TempDir;
+
+// The options as one line, so that a table row states all of them at once.
+std::string describe(const RunOptions& o) {
+  std::ostringstream s;
+  s << "l=" << o.line_numbers << " s=" << o.font_size << " f=" << o.font_face
+    << " p=" << (o.background_colour ? "[" + *o.background_colour + "]" : "-") << " n=";
+  for (const std::string& c : o.colours) s << '[' << c << ']';
+  s << " c=";
+  for (const splice::DelimiterPair& d : o.delimiters) s << '[' << d.opener << '|' << d.closer << ']';
+  s << " m=" << o.keyword_lists.size();
+  return s.str();
+}
+
+const char kDefaults[] = "l=0 s=4 f=Courier New p=- n= c= m=0";
+
+struct OptionCase {
+  const char* label;
+  std::vector<std::string> args;
+  const char* want;
+};
+
+TEST(ParseOptions, MatchesWholeLAndTwoBytePrefixes) {
+  const OptionCase cases[] = {
+      {"no options", {}, kDefaults},
+      {"-l as the whole argument", {"-l"}, "l=1 s=4 f=Courier New p=- n= c= m=0"},
+      {"-l with more after it matches nothing", {"-l2", "-lx"}, kDefaults},
+      {"size from the leading integer", {"-s12px"}, "l=0 s=12 f=Courier New p=- n= c= m=0"},
+      {"size without digits is 0", {"-sabc"}, "l=0 s=0 f=Courier New p=- n= c= m=0"},
+      {"size with nothing after it is 0", {"-s"}, "l=0 s=0 f=Courier New p=- n= c= m=0"},
+      {"-sp is a size, not a dedent", {"-sp4"}, "l=0 s=0 f=Courier New p=- n= c= m=0"},
+      {"a second size replaces the first", {"-s7", "-s 9"}, "l=0 s=9 f=Courier New p=- n= c= m=0"},
+      {"empty background still given", {"-p"}, "l=0 s=4 f=Courier New p=[] n= c= m=0"},
+      {"a second background replaces the first", {"-p1,2,3", "-p4,5,6"},
+       "l=0 s=4 f=Courier New p=[4,5,6] n= c= m=0"},
+      {"face", {"-fArial Narrow"}, "l=0 s=4 f=Arial Narrow p=- n= c= m=0"},
+      {"-ns is a colour", {"-ns"}, "l=0 s=4 f=Courier New p=- n=[s] c= m=0"},
+      {"every -n adds a colour, none belongs to a list yet", {"-n0000ff", "-n", "-nff0000"},
+       "l=0 s=4 f=Courier New p=- n=[0000ff][][ff0000] c= m=0"},
+      {"every -c adds one pair", {"-c(-)", "-c{-}", "-c(*-*)"},
+       "l=0 s=4 f=Courier New p=- n= c=[(|)][{|}][(*|*)] m=0"},
+      {"options of the current generation are ignored",
+       {"-q123456", "-r", "-gk.txt", "-h00ff00", "-ns2"},
+       "l=0 s=4 f=Courier New p=- n=[s2] c= m=0"},
+      {"arguments without a row are ignored", {"x", "-", "", "l", "--l"}, kDefaults},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOptions o;
+    std::vector<std::string> warnings;
+    parse_options(c.args, o, warnings);
+    EXPECT_EQ(c.want, describe(o));
+    EXPECT_TRUE(warnings.empty());
+  }
+}
+
+TEST(ParseOptions, PairsColoursWithListsByOrdinal) {
+  TempDir dir;
+  const std::string k1 = dir.write("k1.txt", "int\r\nchar\r\n");
+  const std::string k2 = dir.write("k2.txt", " \t");
+  RunOptions o;
+  std::vector<std::string> warnings;
+  parse_options({"-nA", "-m" + k1, "-m" + k2, "-nB", "-nC"}, o, warnings);
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_EQ(2u, o.keyword_lists.size());
+  EXPECT_EQ((std::vector<std::string>{"int", "char"}), o.keyword_lists[0]);
+  EXPECT_TRUE(o.keyword_lists[1].empty());  // a list without words is still a group
+  EXPECT_EQ("A", o.colour(0));
+  EXPECT_EQ("B", o.colour(1));
+}
+
+TEST(ParseOptions, UnreadableListKeepsAnEmptyGroupWithAWarning) {
+  TempDir dir;
+  const std::string k = dir.write("k.txt", "int");
+  const std::string missing = dir.path("none.txt");
+  RunOptions o;
+  std::vector<std::string> warnings;
+  parse_options({"-m" + missing, "-m", "-m" + k, "-n1", "-n2", "-n3"}, o, warnings);
+  ASSERT_EQ(3u, o.keyword_lists.size());
+  EXPECT_TRUE(o.keyword_lists[0].empty());
+  EXPECT_TRUE(o.keyword_lists[1].empty());
+  EXPECT_EQ(std::vector<std::string>{"int"}, o.keyword_lists[2]);
+  // The third list keeps the third colour although two lists failed.
+  EXPECT_EQ("3", o.colour(2));
+  EXPECT_EQ((std::vector<std::string>{
+                "cannot open keyword list '" + missing + "': No such file or directory",
+                "cannot open keyword list '': No such file or directory"}),
+            warnings);
+}
+
+TEST(ParseOptions, BackslashInListPathSeparatesDirectories) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path("lists"));
+  dir.write("lists/k.txt", "int");
+  RunOptions o;
+  std::vector<std::string> warnings;
+  parse_options({"-m" + dir.path("lists") + "\\k.txt"}, o, warnings);
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_EQ(1u, o.keyword_lists.size());
+  EXPECT_EQ(std::vector<std::string>{"int"}, o.keyword_lists[0]);
+}
+
+TEST(LeadingInteger, ReadsLikeStrtol) {
+  const struct {
+    const char* text;
+    int want;
+  } cases[] = {
+      {"", 0},           {"abc", 0},         {"12", 12},          {"12px", 12},
+      {"  -7", -7},      {"\t+3", 3},        {"- 5", 0},          {"0x1A", 0},
+      {"007", 7},        {"3.9", 3},         {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.want, leading_integer(c.text));
+  }
+}
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunResult run(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = run_subst2(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(RunSubst2, FewerThanTwoArgumentsIsUsageError) {
+  const std::vector<std::string> arg_lists[] = {{}, {"page.htm"}};
+  for (const std::vector<std::string>& args : arg_lists) {
+    SCOPED_TRACE(args.size());
+    const RunResult r = run(args);
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n", r.err);
+  }
+}
+
+TEST(RunSubst2, UnwritableStageFileStopsAfterThePass) {
+  // A source name of the longest length leaves no room for the stage file's "2".
+  TempDir dir;
+  const std::string name(255, 'S');
+  dir.write("page.htm", "<!-- " + name + " -->");
+  std::filesystem::create_directory(dir.path("src"));
+  dir.write("src/" + name, "int x;");
+  const RunResult r = run({dir.path("page.htm"), dir.path("src")});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("\n", r.out);  // the pass ran and ended its line before the write
+  EXPECT_EQ("subst2: cannot write stage file '" + dir.path("src") + "/" + name +
+                "2': File name too long\n",
+            r.err);
+  EXPECT_EQ(std::vector<std::string>{name}, files_in(dir.path("src")));
+  EXPECT_EQ((std::vector<std::string>{"page.htm", "src"}), files_in(dir.path("")));
+}
+
+TEST(RunSubst2, UnwritableOutputPageRemovesStageFiles) {
+  // The new page is written beside the old one under a longer name, which
+  // this page name leaves no room for.
+  TempDir dir;
+  const std::string page(254, 'P');
+  dir.write(page, "<!-- a.c -->");
+  std::filesystem::create_directory(dir.path("src"));
+  dir.write("src/a.c", "int x;");
+  const std::string k = dir.write("k.txt", "int x");
+  const RunResult r = run({dir.path(page), dir.path("src"), "a.c", "-m" + k, "-m" + k});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("subst2: cannot write output page '" + dir.path(page) + "l': File name too long\n",
+            r.err);
+  EXPECT_EQ(std::vector<std::string>{"a.c"}, files_in(dir.path("src")));
+  EXPECT_EQ((std::vector<std::string>{page, "k.txt", "src"}), files_in(dir.path("")));
+}
+
+}  // namespace
+}  // namespace subst2
