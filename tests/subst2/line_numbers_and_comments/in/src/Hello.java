@@ -1,0 +1,4 @@
+intx = 1; // int
+/* int
+ int */ int
+*/
