@@ -3,6 +3,9 @@
 
 #include "splice/marking.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/file_io.h"
 
 namespace splice {
@@ -83,26 +86,168 @@ bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiter
   return false;
 }
 
+namespace {
+
+// A text being marked in one sweep: the marked part built so far, followed by
+// the original text from `src_` on. Marks go in at or after the end of the
+// marked part, so no byte is moved more than once.
+class MarkedText {
+ public:
+  explicit MarkedText(std::string_view original) : original_(original) {}
+
+  Pos size() const { return static_cast<Pos>(out_.size() + original_.size() - src_); }
+  Pos marked_end() const { return static_cast<Pos>(out_.size()); }
+
+  unsigned char at(Pos i) const {
+    const std::size_t k = static_cast<std::size_t>(i);
+    return static_cast<unsigned char>(k < out_.size() ? out_[k] : original_[k - out_.size() + src_]);
+  }
+
+  bool starts_with(Pos i, std::string_view prefix) const {
+    if (i + static_cast<Pos>(prefix.size()) > size()) return false;
+    for (std::size_t j = 0; j < prefix.size(); ++j) {
+      if (at(i + static_cast<Pos>(j)) != static_cast<unsigned char>(prefix[j])) return false;
+    }
+    return true;
+  }
+
+  // The first occurrence at or after `from`, or -1; an occurrence may begin
+  // in the marked part and run on into the original text.
+  Pos find(std::string_view pattern, Pos from) const {
+    const Pos end = marked_end();
+    for (Pos q = from; q < end; ++q) {
+      if (starts_with(q, pattern)) return q;
+    }
+    const std::size_t k = original_.find(pattern, static_cast<std::size_t>(std::max(from, end) - end) + src_);
+    return k == std::string_view::npos ? -1 : static_cast<Pos>(k - src_) + end;
+  }
+
+  // Puts `mark` in place of `length` bytes at `pos`, which lies in the
+  // original part.
+  void replace(Pos pos, Pos length, std::string_view mark) {
+    const std::size_t k = static_cast<std::size_t>(pos - marked_end()) + src_;
+    out_.append(original_, src_, k - src_);
+    out_ += mark;
+    src_ = k + static_cast<std::size_t>(length);
+  }
+
+  std::string whole() const {
+    std::string text = out_;
+    text.append(original_, src_);
+    return text;
+  }
+
+ private:
+  std::string_view original_;
+  std::size_t src_ = 0;
+  std::string out_;
+};
+
+// The comment test for occurrences met in increasing order. The bytes before
+// a queried position never change again, so what the backward walk would
+// find there is summed up once, going forward, and each query walks back
+// only over the bytes since the last one.
+class CommentTracker {
+ public:
+  explicit CommentTracker(const DelimiterTable& delimiters)
+      : first_(delimiters.empty() ? nullptr : &delimiters.front()) {
+    may_start_['/'] = may_start_['*'] = true;
+    if (first_ != nullptr) {
+      window_ = std::max({window_, first_->opener.size(), first_->closer.size()});
+      for (const std::string* s : {&first_->opener, &first_->closer}) {
+        // An empty opener or closer begins everywhere.
+        if (s->empty()) may_start_.fill(true);
+        else may_start_[static_cast<unsigned char>((*s)[0])] = true;
+      }
+    }
+  }
+
+  bool is_in_comment(const MarkedText& text, Pos n) {
+    commit(text, n - static_cast<Pos>(window_) + 1);
+    bool line_end_passed = false;
+    for (Pos i = n; i >= committed_; --i) {
+      const Mark mark = mark_at(text, i);
+      if (mark == Mark::Opener) return true;
+      if (mark == Mark::Closer) return false;
+      if (text.at(i) == '\n') line_end_passed = true;
+      if (mark == Mark::LineComment) return !line_end_passed;
+    }
+    switch (last_mark_) {
+      case Mark::Opener:
+        return true;
+      case Mark::LineComment:
+        return !line_end_passed && last_line_end_ < last_mark_pos_;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  enum class Mark { None, Opener, Closer, LineComment };
+
+  Mark mark_at(const MarkedText& text, Pos i) const {
+    if (!may_start_[text.at(i)]) return Mark::None;
+    if (first_ != nullptr) {
+      if (text.starts_with(i, first_->opener)) return Mark::Opener;
+      if (text.starts_with(i, first_->closer)) return Mark::Closer;
+    }
+    if (text.starts_with(i, "/*")) return Mark::Opener;
+    if (text.starts_with(i, "*/")) return Mark::Closer;
+    if (text.starts_with(i, "//")) return Mark::LineComment;
+    return Mark::None;
+  }
+
+  // Sums up the positions before `limit`.
+  void commit(const MarkedText& text, Pos limit) {
+    for (; committed_ < limit; ++committed_) {
+      const Mark mark = mark_at(text, committed_);
+      if (mark != Mark::None) {
+        last_mark_ = mark;
+        last_mark_pos_ = committed_;
+      }
+      if (text.at(committed_) == '\n') last_line_end_ = committed_;
+    }
+  }
+
+  const DelimiterPair* first_;
+  std::array<bool, 256> may_start_{};  // first bytes of the marks
+  std::size_t window_ = 2;  // the longest mark: bytes a position's test reads
+  Pos committed_ = 0;
+  Mark last_mark_ = Mark::None;
+  Pos last_mark_pos_ = -1;
+  Pos last_line_end_ = -1;
+};
+
+bool is_whole_word(const MarkedText& text, Pos a, Pos w, MarkRule rule) {
+  // Index 0 is a whole word: no boundary test there.
+  if (a == 0) return true;
+  const Pos len = text.size();
+  if (a + w < len && is_word_byte(text.at(a + w))) return false;
+  if (is_word_byte(text.at(a - 1))) return false;
+  return !(rule == MarkRule::SkipMarked && a + w + 2 < len && text.starts_with(a + w, "<@/"));
+}
+
+}  // namespace
+
 void mark_keywords(std::string& text, const std::vector<std::string>& words,
                    const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                    const KeywordMarking& how, std::ostream& console) {
   for (const std::string& word : words) {
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
     const Pos w = static_cast<Pos>(word.size());
-    Pos p = 0;
-    for (;;) {
-      const WordMatch match = find_word_from(text, word, p, how.rule);
-      if (match.pos < 0) break;
-      const Pos r = match.pos;
-      if (!match.whole || is_in_comment(text, r, delimiters)) {
-        p = r + w;
+    MarkedText marked(text);
+    CommentTracker comments(delimiters);
+    for (Pos r = marked.find(word, 0); r >= 0;) {
+      if (!is_whole_word(marked, r, w, how.rule) || comments.is_in_comment(marked, r)) {
+        r = marked.find(word, r + w);
         continue;
       }
-      if (how.trace) console << text << ' ' << r << '\n';
-      replace_at(text, word, mark, r);
+      if (how.trace) console << marked.whole() << ' ' << r << '\n';
+      marked.replace(r, w, mark);
       console << '*';  // every mark is a progress mark
-      p = r + static_cast<Pos>(mark.size());
+      r = marked.find(word, r + static_cast<Pos>(mark.size()));
     }
+    text = marked.whole();
   }
 }
 
@@ -116,18 +261,20 @@ void mark_in_context(std::string& text, const std::vector<std::string>& entries,
     // Pairs that break the format would mark nothing sensible: skip them.
     if (context.empty() || word.empty() || b < 0) continue;
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
-    Pos p = 0;
-    for (;;) {
-      p = find_from(text, context, p);
-      if (p < 0) break;
-      if (is_in_comment(text, p, delimiters)) {
-        p += static_cast<Pos>(context.size());
+    MarkedText marked(text);
+    CommentTracker comments(delimiters);
+    for (Pos p = marked.find(context, 0); p >= 0;) {
+      if (comments.is_in_comment(marked, p)) {
+        p = marked.find(context, p + static_cast<Pos>(context.size()));
         continue;
       }
-      replace_at(text, word, mark, p + b);
+      marked.replace(p + b, static_cast<Pos>(word.size()), mark);
       console << '*';
-      p += static_cast<Pos>(mark.size());
+      // The search resumes a mark's length after the context's start, which
+      // lies inside the mark when the word is not at the context's start.
+      p = marked.find(context, p + static_cast<Pos>(mark.size()));
     }
+    text = marked.whole();
   }
 }
 

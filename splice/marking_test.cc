@@ -1,9 +1,11 @@
 #include "splice/marking.h"
 
+#include <random>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "splice/testing/reference_marking.h"
 #include "splice/testing/temp_dir.h"
 
 namespace splice {
@@ -119,6 +121,71 @@ TEST(MarkInContext, SkipsBrokenPairs) {
   std::ostringstream console;
   mark_in_context(text, {"", "a", "ab", "", "ab", "z", "ab", "b"}, std::nullopt, {}, console);
   EXPECT_EQ("a" + mark("b") + " a" + mark("b"), text);
+}
+
+// Random texts full of comment marks, words and line ends: the one-sweep
+// passes must give the same text and console output as in-place marking.
+class RandomMarking : public testing::Test {
+ protected:
+  std::string pick(const std::vector<std::string>& from) { return from[rng_() % from.size()]; }
+
+  std::string random_text() {
+    static const std::vector<std::string> pieces = {
+        "a", "in", "int", " ", "x", "/", "*", "//", "/*", "*/", "\n", "\r\n", "(*", "*)",
+        "#", "<@/", "@", "<", "font", "ab", "_"};
+    std::string text;
+    const int n = static_cast<int>(rng_() % 40);
+    for (int i = 0; i < n; ++i) text += pick(pieces);
+    return text;
+  }
+
+  DelimiterTable random_delimiters() {
+    static const std::vector<std::string> values = {"(*-*)", "#-!", "x", "ab", "@-<", "-", "in-a"};
+    DelimiterTable table;
+    const int n = static_cast<int>(rng_() % 3);
+    for (int i = 0; i < n; ++i) add_delimiter_pair(pick(values), table);
+    return table;
+  }
+
+  std::mt19937 rng_{2024};
+};
+
+TEST_F(RandomMarking, KeywordsMatchInPlaceMarking) {
+  const std::vector<std::string> words = {"int", "in", "a", "font", "x", "ab", "*/", "//", "@"};
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = random_text();
+    const DelimiterTable delimiters = random_delimiters();
+    std::vector<std::string> list;
+    for (int i = static_cast<int>(rng_() % 4); i >= 0; --i) list.push_back(pick(words));
+    const KeywordMarking how{rng_() % 2 ? MarkRule::SkipMarked : MarkRule::IgnoreMarks, rng_() % 2 == 0};
+    const std::optional<std::string> colour = rng_() % 2 ? std::optional<std::string>("f//") : std::nullopt;
+    SCOPED_TRACE(testing::Message() << "round " << round << " text \"" << text << '"');
+    std::string fast = text;
+    std::string plain = text;
+    std::ostringstream fast_console, plain_console;
+    mark_keywords(fast, list, colour, delimiters, how, fast_console);
+    testing_support::reference_mark_keywords(plain, list, colour, delimiters, how, plain_console);
+    ASSERT_EQ(plain, fast);
+    ASSERT_EQ(plain_console.str(), fast_console.str());
+  }
+}
+
+TEST_F(RandomMarking, ContextsMatchInPlaceMarking) {
+  const std::vector<std::string> entries = {"int", "in", "a x", "x", "@a", "a", "t a", "*/", "/ x", "/", ""};
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = random_text();
+    const DelimiterTable delimiters = random_delimiters();
+    std::vector<std::string> list;
+    for (int i = static_cast<int>(rng_() % 6); i >= 0; --i) list.push_back(pick(entries));
+    SCOPED_TRACE(testing::Message() << "round " << round << " text \"" << text << '"');
+    std::string fast = text;
+    std::string plain = text;
+    std::ostringstream fast_console, plain_console;
+    mark_in_context(fast, list, std::string("a@"), delimiters, fast_console);
+    testing_support::reference_mark_in_context(plain, list, std::string("a@"), delimiters, plain_console);
+    ASSERT_EQ(plain, fast);
+    ASSERT_EQ(plain_console.str(), fast_console.str());
+  }
 }
 
 struct SplitCase {

@@ -1,0 +1,58 @@
+// Quadratic on purpose: in-place insertions and a backward comment walk from
+// each occurrence to the nearest comment mark.
+
+#include "splice/testing/reference_marking.h"
+
+namespace testing_support {
+
+using splice::Pos;
+
+void reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
+                             const std::optional<std::string>& colour,
+                             const splice::DelimiterTable& delimiters,
+                             const splice::KeywordMarking& how, std::ostream& console) {
+  for (const std::string& word : words) {
+    const std::string mark = splice::highlight_mark(colour ? *colour : splice::kDefaultMarkColour, word);
+    const Pos w = static_cast<Pos>(word.size());
+    Pos p = 0;
+    for (;;) {
+      const splice::WordMatch match = splice::find_word_from(text, word, p, how.rule);
+      if (match.pos < 0) break;
+      const Pos r = match.pos;
+      if (!match.whole || splice::is_in_comment(text, r, delimiters)) {
+        p = r + w;
+        continue;
+      }
+      if (how.trace) console << text << ' ' << r << '\n';
+      splice::replace_at(text, word, mark, r);
+      console << '*';
+      p = r + static_cast<Pos>(mark.size());
+    }
+  }
+}
+
+void reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
+                               const std::optional<std::string>& colour,
+                               const splice::DelimiterTable& delimiters, std::ostream& console) {
+  for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+    const std::string& context = entries[i];
+    const std::string& word = entries[i + 1];
+    const Pos b = splice::find_first(context, word);
+    if (context.empty() || word.empty() || b < 0) continue;
+    const std::string mark = splice::highlight_mark(colour ? *colour : splice::kDefaultMarkColour, word);
+    Pos p = 0;
+    for (;;) {
+      p = splice::find_from(text, context, p);
+      if (p < 0) break;
+      if (splice::is_in_comment(text, p, delimiters)) {
+        p += static_cast<Pos>(context.size());
+        continue;
+      }
+      splice::replace_at(text, word, mark, p + b);
+      console << '*';
+      p += static_cast<Pos>(mark.size());
+    }
+  }
+}
+
+}  // namespace testing_support
