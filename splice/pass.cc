@@ -1,4 +1,4 @@
-// Pass frame and stage-file copy over the file layer.
+// Pass frame and stage files over the file layer.
 
 #include "splice/pass.h"
 
@@ -7,8 +7,8 @@
 
 namespace splice {
 
-bool run_pass(std::string_view input, const std::string& out_path,
-              const std::function<void(std::string&)>& step, std::string& err) {
+bool run_pass(std::string_view input, const std::string& out_path, const PassStep& step,
+              std::string& err) {
   std::string text(cut_at_zero(input));
   step(text);
   std::string why;
@@ -19,18 +19,52 @@ bool run_pass(std::string_view input, const std::string& out_path,
   return true;
 }
 
+namespace {
+
+bool read_stage(const std::string& path, std::string& bytes, std::string& err) {
+  std::string why;
+  if (platform::read_file(path, bytes, why)) return true;
+  err = "cannot read stage file '" + path + "': " + why;
+  return false;
+}
+
+}  // namespace
+
 bool copy_file(const std::string& from, const std::string& to, std::string& err) {
   std::string bytes;
+  if (!read_stage(from, bytes, err)) return false;
   std::string why;
-  if (!platform::read_file(from, bytes, why)) {
-    err = "cannot read stage file '" + from + "': " + why;
-    return false;
+  if (platform::write_file(to, bytes, why)) return true;
+  err = "cannot write stage file '" + to + "': " + why;
+  return false;
+}
+
+StageChain::StageChain(const std::string& source_path, std::string source_text)
+    : first_stage_(source_path + "2"),
+      second_stage_(source_path + "3"),
+      source_text_(std::move(source_text)) {}
+
+bool StageChain::pass(const PassStep& step, std::string& err) {
+  if (passes_++ == 0) {
+    const bool ok = run_pass(source_text_, first_stage_, step, err);
+    source_text_ = std::string();  // read once
+    return ok;
   }
-  if (!platform::write_file(to, bytes, why)) {
-    err = "cannot write stage file '" + to + "': " + why;
-    return false;
-  }
+  std::string input;
+  return read_stage(first_stage_, input, err) && run_pass(input, second_stage_, step, err) &&
+         copy_file(second_stage_, first_stage_, err);
+}
+
+bool StageChain::read_listing(std::string& listing, std::string& err) const {
+  std::string bytes;
+  if (!read_stage(first_stage_, bytes, err)) return false;
+  listing = platform::from_text_mode(bytes);
   return true;
+}
+
+void StageChain::remove_files() const {
+  platform::remove_file(first_stage_);
+  platform::remove_file(second_stage_);
 }
 
 }  // namespace splice

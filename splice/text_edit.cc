@@ -3,7 +3,18 @@
 
 #include "splice/text_edit.h"
 
+#include <climits>
+#include <cstdlib>
+
 namespace splice {
+
+int leading_integer(std::string_view text) {
+  const std::string value(text);
+  const long n = std::strtol(value.c_str(), nullptr, 10);
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
+  return static_cast<int>(n);
+}
 
 std::string_view cut_at_zero(std::string_view bytes) {
   const std::size_t zero = bytes.find('\0');

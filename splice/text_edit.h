@@ -15,6 +15,10 @@ inline bool is_word_byte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The leading decimal integer of an option value, after white space and a
+// sign; 0 when it has no digits, clamped to the range of int.
+int leading_integer(std::string_view text);
+
 // The text up to its first zero byte: a zero byte in a file ends its text.
 std::string_view cut_at_zero(std::string_view bytes);
 

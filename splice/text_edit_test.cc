@@ -1,5 +1,6 @@
 #include "splice/text_edit.h"
 
+#include <climits>
 #include <sstream>
 #include <vector>
 
@@ -143,6 +144,22 @@ TEST(Edits, ReplaceAtBoundedLeavesNothingBeyondNewLength) {
   std::string text = "a/*</font>b|tail beyond the length";
   replace_at_bounded(text, "/*</font>", "/*", 1, 11);
   EXPECT_EQ("a/*b", text);
+}
+
+TEST(LeadingInteger, ParsesLikeStrtol) {
+  const struct {
+    const char* text;
+    int want;
+  } cases[] = {
+      {"", 0},           {"abc", 0},         {"12", 12},          {"12px", 12},
+      {"  -7", -7},      {"\t+3", 3},        {"- 5", 0},          {"0x1A", 0},
+      {"007", 7},        {"3.9", 3},         {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.want, leading_integer(c.text));
+  }
 }
 
 TEST(CutAtZero, EndsTextAtFirstZeroByte) {

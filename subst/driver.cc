@@ -2,13 +2,12 @@
 
 #include "subst/driver.h"
 
-#include <climits>
-#include <cstdlib>
 #include <functional>
 
 #include "platform/file_io.h"
 #include "splice/fixup.h"
 #include "splice/marking.h"
+#include "splice/page_io.h"
 #include "splice/pass.h"
 #include "splice/region.h"
 #include "splice/template.h"
@@ -42,28 +41,16 @@ splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
   return {opening, indent};
 }
 
-// One pass: the first reads the source text, the others the first stage
-// file; a later pass's output is copied back onto the first stage file.
-struct PassChain {
-  const std::string& source_text;
-  const std::string& first_stage;
-  const std::string& second_stage;
+// Every pass cuts its text to the region first when asked, then marks it;
+// "|" follows each pass.
+struct PassRunner {
+  splice::StageChain& chain;
   SubstRun& run;
   SubstVariant variant;
   std::ostream& out;
-  int passes = 0;
 
   bool pass(const std::function<void(std::string&)>& mark, std::string& err) {
-    const bool first = passes++ == 0;
-    std::string input;
-    if (first) {
-      input = source_text;
-    } else if (!platform::read_file(first_stage, input, err)) {
-      err = "cannot read stage file '" + first_stage + "': " + err;
-      return false;
-    }
-    const std::string& target = first ? first_stage : second_stage;
-    const bool ok = splice::run_pass(input, target, [&](std::string& text) {
+    const bool ok = chain.pass([&](std::string& text) {
       if (run.options.region_only) {
         const splice::RegionOptions region{run.options.region_dedent,
                                            run.options.no_default_dedent,
@@ -72,41 +59,33 @@ struct PassChain {
       }
       mark(text);
     }, err);
-    if (!ok) return false;
-    out << '|';
-    return first || splice::copy_file(second_stage, first_stage, err);
+    if (ok) out << '|';
+    return ok;
   }
 };
 
-bool run_passes(PassChain& chain, std::string& err) {
-  SubstRun& run = chain.run;
+bool run_passes(PassRunner& runner, std::string& err) {
+  SubstRun& run = runner.run;
   for (std::size_t g = 0; g < run.context_groups.lists.size(); ++g) {
     const auto step = [&](std::string& text) {
       splice::mark_in_context(text, run.context_groups.lists[g], run.context_groups.colour(g),
-                              run.delimiters, chain.out);
+                              run.delimiters, runner.out);
     };
-    if (!chain.pass(step, err)) return false;
+    if (!runner.pass(step, err)) return false;
   }
   for (std::size_t g = 0; g < run.keyword_groups.lists.size(); ++g) {
     const auto step = [&](std::string& text) {
       splice::mark_keywords(text, run.keyword_groups.lists[g], run.keyword_groups.colour(g),
-                            run.delimiters, {}, chain.out);
+                            run.delimiters, {}, runner.out);
     };
-    if (!chain.pass(step, err)) return false;
+    if (!runner.pass(step, err)) return false;
   }
   // Without any group the source still goes through one pass with no words.
-  if (chain.passes == 0) return chain.pass([](std::string&) {}, err);
+  if (runner.chain.passes() == 0) return runner.pass([](std::string&) {}, err);
   return true;
 }
 
 }  // namespace
-
-int leading_integer(const std::string& text) {
-  const long value = std::strtol(text.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings) {
@@ -115,7 +94,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     // Every row is tried, in this order; the value is the rest after the prefix.
     if (begins(arg, "-r")) o.region_only = true;
     if (begins(arg, "-ns")) o.no_default_dedent = true;
-    if (begins(arg, "-sp")) o.region_dedent = leading_integer(arg.substr(3));
+    if (begins(arg, "-sp")) o.region_dedent = splice::leading_integer(std::string_view(arg).substr(3));
     if (begins(arg, "-m")) {
       const std::string path = platform::native_path(arg.substr(2));
       std::vector<std::string> words;
@@ -155,24 +134,11 @@ int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::o
     return 1;
   };
 
-  const std::string template_path = platform::native_path(args[0]);
-  const std::string output_path = splice::output_page_path(template_path);
-  std::string raw_page;
+  std::optional<std::string> marker_name;
+  if (args.size() >= 3) marker_name = args[2];
+  splice::PageRun page;
   std::string why;
-  if (!platform::read_file(template_path, raw_page, why)) {
-    return fail("cannot open template page '" + args[0] + "': " + why);
-  }
-  const std::string page = platform::from_text_mode(raw_page);
-  std::optional<std::string> wanted_name;
-  if (args.size() >= 3) wanted_name = args[2];
-  splice::TemplateScan scan;
-  if (!splice::scan_template(page, args[1], wanted_name, true, scan)) {
-    if (wanted_name) return fail("marker '" + *wanted_name + "' not found in template page '" + args[0] + "'");
-    return fail("no marker found in template page '" + args[0] + "'");
-  }
-  const std::string source_path = platform::native_path(scan.source_file);
-  const std::string first_stage = source_path + "2";
-  const std::string second_stage = source_path + "3";
+  if (!splice::open_page(args[0], args[1], marker_name, true, page, why)) return fail(why);
 
   SubstRun run;
   if (args.size() >= 4) {
@@ -181,41 +147,30 @@ int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::o
     for (const std::string& w : warnings) err << prog << ": warning: " << w << '\n';
   }
 
-  // Checked before any pass, so that an unreadable source changes nothing.
-  std::string source_text;
-  if (!platform::read_file(source_path, source_text, why)) {
-    return fail("cannot open source file '" + scan.source_file + "': " + why);
-  }
-  const auto remove_stage_files = [&] {
-    platform::remove_file(first_stage);
-    platform::remove_file(second_stage);
-  };
-  PassChain chain{source_text, first_stage, second_stage, run, variant, out};
-  const bool passed = run_passes(chain, why);
+  // Read before any pass, so that an unreadable source changes nothing.
+  std::string source;
+  if (!splice::read_source(page, source, why)) return fail(why);
+  splice::StageChain chain(page.source_path, std::move(source));
+  PassRunner runner{chain, run, variant, out};
+  const bool passed = run_passes(runner, why);
   out << '\n';
-  if (!passed) {
-    remove_stage_files();
+  std::string listing;
+  if (!passed || !chain.read_listing(listing, why)) {
+    chain.remove_files();
     return fail(why);
   }
+  chain.remove_files();
 
-  std::string stage;
-  if (!platform::read_file(first_stage, stage, why)) {
-    remove_stage_files();
-    return fail("cannot read stage file '" + first_stage + "': " + why);
-  }
   splice::RenderOptions render;
   render.comment_colour = run.options.comment_colour;
   render.line_numbers = run.options.line_numbers;
   splice::RenderState state;
-  const splice::MarkupContext ctx{render, run.delimiters, scan.indent_width};
-  const std::string result =
-      splice::splice_page(page, scan, platform::from_text_mode(stage),
-                          page_layout(run.options, scan.indent_width), ctx, state);
-  remove_stage_files();
-  if (!platform::replace_file(output_path, platform::to_text_mode(result), why)) {
-    return fail("cannot write output page '" + output_path + "': " + why);
+  const splice::MarkupContext ctx{render, run.delimiters, page.scan.indent_width};
+  if (!splice::write_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx,
+                          state, why)) {
+    return fail(why);
   }
-  if (!splice::fix_comment_openers(output_path, out, why)) return fail(why);
+  if (!splice::fix_comment_openers(page.output_path, out, why)) return fail(why);
   return 0;
 }
 

@@ -53,10 +53,6 @@ struct SubstRun {
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings);
 
-// The leading decimal integer of `text` after white space and a sign; 0
-// when there is none, clamped to the range of int.
-int leading_integer(const std::string& text);
-
 // Runs the whole program on `args` (without the program name). Progress marks
 // go to `out`, diagnostics to `err`; returns the exit status.
 int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::ostream& out,

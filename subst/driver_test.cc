@@ -90,14 +90,6 @@ TEST_F(ParseOptionsTest, PrefixRows) {
   EXPECT_EQ(-2, run.options.region_dedent);
 }
 
-TEST(LeadingInteger, ParsesLikeStrtol) {
-  EXPECT_EQ(4, leading_integer("4"));
-  EXPECT_EQ(-2, leading_integer("  -2x"));
-  EXPECT_EQ(0, leading_integer(""));
-  EXPECT_EQ(0, leading_integer("px"));
-  EXPECT_EQ(2147483647, leading_integer("99999999999999999999"));
-}
-
 class RunSubstTest : public testing::Test {
  protected:
   int run(const std::vector<std::string>& args) {

@@ -5,8 +5,8 @@
 
 #include "platform/file_io.h"
 #include "splice/markup.h"
+#include "splice/page_io.h"
 #include "splice/render.h"
-#include "splice/template.h"
 
 namespace subst1 {
 
@@ -37,27 +37,14 @@ int run_subst1(const std::vector<std::string>& args, std::ostream& err) {
     return 1;
   };
 
-  const std::string template_path = platform::native_path(cmd.template_path);
-  const std::string output_path = splice::output_page_path(template_path);
-  std::string raw_page;
+  splice::PageRun page;
   std::string why;
-  if (!platform::read_file(template_path, raw_page, why)) {
-    return fail("cannot open template page '" + cmd.template_path + "': " + why);
-  }
-  const std::string page = platform::from_text_mode(raw_page);
-  splice::TemplateScan scan;
   // This generation never takes a "<p><!--" token as a marker.
-  if (!splice::scan_template(page, cmd.source_dir, cmd.marker_name, false, scan)) {
-    if (cmd.marker_name) {
-      return fail("marker '" + *cmd.marker_name + "' not found in template page '" +
-                  cmd.template_path + "'");
-    }
-    return fail("no marker found in template page '" + cmd.template_path + "'");
+  if (!splice::open_page(cmd.template_path, cmd.source_dir, cmd.marker_name, false, page, why)) {
+    return fail(why);
   }
   std::string source;
-  if (!platform::read_file(platform::native_path(scan.source_file), source, why)) {
-    return fail("cannot open source file '" + scan.source_file + "': " + why);
-  }
+  if (!splice::read_source(page, source, why)) return fail(why);
 
   // Only "/*#" raw tokens are markup here: comments stay uncoloured, and the
   // paragraph's lines are not indented.
@@ -70,10 +57,8 @@ int run_subst1(const std::vector<std::string>& args, std::ostream& err) {
   const splice::MarkupContext ctx{render, no_delimiters, 0};
   const splice::PageLayout layout{kParagraphOpening, ""};
   // The source is read as a text stream: no cut at a zero byte.
-  const std::string result = splice::splice_page(page, scan, platform::from_text_mode(source),
-                                                 layout, ctx, state);
-  if (!platform::replace_file(output_path, platform::to_text_mode(result), why)) {
-    return fail("cannot write output page '" + output_path + "': " + why);
+  if (!splice::write_page(page, platform::from_text_mode(source), layout, ctx, state, why)) {
+    return fail(why);
   }
   return 0;
 }

@@ -3,11 +3,9 @@
 
 #include "subst2/driver.h"
 
-#include <climits>
-#include <cstdlib>
-
 #include "platform/file_io.h"
 #include "splice/marking.h"
+#include "splice/page_io.h"
 #include "splice/pass.h"
 #include "splice/render.h"
 #include "splice/template.h"
@@ -38,35 +36,19 @@ void mark_group(std::string& text, const RunOptions& o, std::size_t group, std::
   out << '\n';
 }
 
-// The first pass reads the source text and writes the first stage file; each
-// later one reads that file, writes the second, which is copied back.
-bool run_passes(const std::string& source_text, const std::string& first_stage,
-                const std::string& second_stage, const RunOptions& o, std::ostream& out,
+// One pass per keyword group; the first always runs, with no words when
+// there is no group.
+bool run_passes(splice::StageChain& chain, const RunOptions& o, std::ostream& out,
                 std::string& err) {
-  const auto step = [&](std::size_t group) {
-    return [&o, &out, group](std::string& text) { mark_group(text, o, group, out); };
-  };
-  if (!splice::run_pass(source_text, first_stage, step(0), err)) return false;
-  for (std::size_t g = 1; g < o.keyword_lists.size(); ++g) {
-    std::string input;
-    if (!platform::read_file(first_stage, input, err)) {
-      err = "cannot read stage file '" + first_stage + "': " + err;
-      return false;
-    }
-    if (!splice::run_pass(input, second_stage, step(g), err)) return false;
-    if (!splice::copy_file(second_stage, first_stage, err)) return false;
-  }
+  std::size_t group = 0;
+  do {
+    const auto step = [&](std::string& text) { mark_group(text, o, group, out); };
+    if (!chain.pass(step, err)) return false;
+  } while (++group < o.keyword_lists.size());
   return true;
 }
 
 }  // namespace
-
-int leading_integer(const std::string& text) {
-  const long value = std::strtol(text.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 void parse_options(const std::vector<std::string>& options, RunOptions& opts,
                    std::vector<std::string>& warnings) {
@@ -93,7 +75,7 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
     } else if (head == "-p") {
       opts.background_colour = rest;
     } else if (head == "-s") {
-      opts.font_size = leading_integer(rest);
+      opts.font_size = splice::leading_integer(rest);
     } else if (head == "-f") {
       opts.font_face = rest;
     }
@@ -110,26 +92,11 @@ int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 1;
   };
 
-  const std::string template_path = platform::native_path(args[0]);
-  const std::string output_path = splice::output_page_path(template_path);
-  std::string raw_page;
+  std::optional<std::string> marker_name;
+  if (args.size() >= 3) marker_name = args[2];
+  splice::PageRun page;
   std::string why;
-  if (!platform::read_file(template_path, raw_page, why)) {
-    return fail("cannot open template page '" + args[0] + "': " + why);
-  }
-  const std::string page = platform::from_text_mode(raw_page);
-  std::optional<std::string> wanted_name;
-  if (args.size() >= 3) wanted_name = args[2];
-  splice::TemplateScan scan;
-  if (!splice::scan_template(page, args[1], wanted_name, true, scan)) {
-    if (wanted_name) {
-      return fail("marker '" + *wanted_name + "' not found in template page '" + args[0] + "'");
-    }
-    return fail("no marker found in template page '" + args[0] + "'");
-  }
-  const std::string source_path = platform::native_path(scan.source_file);
-  const std::string first_stage = source_path + "2";
-  const std::string second_stage = source_path + "3";
+  if (!splice::open_page(args[0], args[1], marker_name, true, page, why)) return fail(why);
 
   RunOptions opts;
   if (args.size() >= 4) {
@@ -138,25 +105,17 @@ int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (const std::string& w : warnings) err << kProgram << ": warning: " << w << '\n';
   }
 
-  // Checked before the first pass, so that an unreadable source changes nothing.
-  std::string source_text;
-  if (!platform::read_file(source_path, source_text, why)) {
-    return fail("cannot open source file '" + scan.source_file + "': " + why);
-  }
-  const auto remove_stage_files = [&] {
-    platform::remove_file(first_stage);
-    platform::remove_file(second_stage);
-  };
-  if (!run_passes(source_text, first_stage, second_stage, opts, out, why)) {
-    remove_stage_files();
+  // Read before the first pass, so that an unreadable source changes nothing.
+  std::string source;
+  if (!splice::read_source(page, source, why)) return fail(why);
+  splice::StageChain chain(page.source_path, std::move(source));
+  std::string listing;
+  if (!run_passes(chain, opts, out, why) || !chain.read_listing(listing, why)) {
+    chain.remove_files();
     return fail(why);
   }
+  chain.remove_files();
 
-  std::string stage;
-  if (!platform::read_file(first_stage, stage, why)) {
-    remove_stage_files();
-    return fail("cannot read stage file '" + first_stage + "': " + why);
-  }
   splice::RenderOptions render;
   render.comment_colour = kCommentColour;
   render.line_numbers = opts.line_numbers;
@@ -164,12 +123,7 @@ int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ost
   render.indent_lines = false;
   splice::RenderState state;
   const splice::MarkupContext ctx{render, opts.delimiters, 0};
-  const std::string result = splice::splice_page(page, scan, platform::from_text_mode(stage),
-                                                 page_layout(opts), ctx, state);
-  remove_stage_files();
-  if (!platform::replace_file(output_path, platform::to_text_mode(result), why)) {
-    return fail("cannot write output page '" + output_path + "': " + why);
-  }
+  if (!splice::write_page(page, listing, page_layout(opts), ctx, state, why)) return fail(why);
   return 0;
 }
 

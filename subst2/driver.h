@@ -38,10 +38,6 @@ struct RunOptions {
 void parse_options(const std::vector<std::string>& options, RunOptions& opts,
                    std::vector<std::string>& warnings);
 
-// The value of the leading decimal integer of `text` (after white space and
-// an optional sign), 0 when there are no digits, clamped to the range of int.
-int leading_integer(const std::string& text);
-
 // Runs the whole program on `args` (without the program name). Trace lines
 // and pass ends go to `out`, diagnostics to `err`; returns the exit status.
 int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

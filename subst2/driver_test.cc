@@ -116,22 +116,6 @@ TEST(ParseOptions, BackslashInListPathSeparatesDirectories) {
   EXPECT_EQ(std::vector<std::string>{"int"}, o.keyword_lists[0]);
 }
 
-TEST(LeadingInteger, ReadsLikeStrtol) {
-  const struct {
-    const char* text;
-    int want;
-  } cases[] = {
-      {"", 0},           {"abc", 0},         {"12", 12},          {"12px", 12},
-      {"  -7", -7},      {"\t+3", 3},        {"- 5", 0},          {"0x1A", 0},
-      {"007", 7},        {"3.9", 3},         {"99999999999", INT_MAX},
-      {"-99999999999", INT_MIN},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.want, leading_integer(c.text));
-  }
-}
-
 struct RunResult {
   int status;
   std::string out;

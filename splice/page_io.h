@@ -1,0 +1,37 @@
+#pragma once
+// The files of a substitution run around its passes: the template page read
+// and scanned, the source file read, the output page written whole.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "splice/markup.h"
+#include "splice/template.h"
+
+namespace splice {
+
+struct PageRun {
+  std::string template_arg;  // as given on the command line, for messages
+  std::string output_path;
+  std::string page;  // the template page as read in text mode
+  TemplateScan scan;
+  std::string source_path;  // the source file's path as the system names it
+};
+
+// Reads the template page and finds its marker (see scan_template). Returns
+// false with a message in `err` when the page cannot be read or holds no
+// such marker.
+bool open_page(const std::string& template_arg, const std::string& source_dir,
+               const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
+               PageRun& run, std::string& err);
+
+// Reads the source file's bytes; false with a message in `err` on a failure.
+bool read_source(const PageRun& run, std::string& bytes, std::string& err);
+
+// Splices the listing (text-mode text) into the page and replaces the output
+// page with the result; false with a message in `err` on a failure.
+bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
+                const MarkupContext& ctx, RenderState& st, std::string& err);
+
+}  // namespace splice
