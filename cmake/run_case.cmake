@@ -5,6 +5,8 @@
 # absent), every file under CASE_DIR/expected with the file of the same path,
 # every other input file with its original, and the set of files left with
 # the inputs and the expected files together (so scratch files must be gone).
+# An argument can hold no ';', cannot end in a backslash and cannot be one of
+# execute_process's keywords (CMake reads the args file as a list).
 
 foreach(var PROGRAM CASE_DIR WORK_DIR)
   if(NOT DEFINED ${var})

@@ -90,10 +90,13 @@ namespace {
 
 // A text being marked in one sweep: the marked part built so far, followed by
 // the original text from `src_` on. Marks go in at or after the end of the
-// marked part, so no byte is moved more than once.
+// marked part, so no byte is moved more than once. The marked part is built
+// in a buffer that the caller keeps from sweep to sweep.
 class MarkedText {
  public:
-  explicit MarkedText(std::string_view original) : original_(original) {}
+  MarkedText(std::string_view original, std::string& buffer) : original_(original), out_(buffer) {
+    out_.clear();
+  }
 
   Pos size() const { return static_cast<Pos>(out_.size() + original_.size() - src_); }
   Pos marked_end() const { return static_cast<Pos>(out_.size()); }
@@ -125,28 +128,36 @@ class MarkedText {
   // Puts `mark` in place of `length` bytes at `pos`, which lies in the
   // original part.
   void replace(Pos pos, Pos length, std::string_view mark) {
+    if (out_.empty()) out_.reserve(original_.size() + original_.size() / 2 + mark.size());
     const std::size_t k = static_cast<std::size_t>(pos - marked_end()) + src_;
     out_.append(original_, src_, k - src_);
     out_ += mark;
     src_ = k + static_cast<std::size_t>(length);
+    marked_ = true;
   }
 
-  std::string whole() const {
-    std::string text = out_;
-    text.append(original_, src_);
-    return text;
+  // Ends the sweep: `text`, the original, takes the marked text's place, and
+  // the buffer keeps the original's storage for the next sweep.
+  void finish(std::string& text) {
+    if (!marked_) return;
+    out_.append(original_, src_);
+    text.swap(out_);
   }
+
+  // Writes the whole text as it stands.
+  void write_to(std::ostream& out) const { out << out_ << original_.substr(src_); }
 
  private:
   std::string_view original_;
   std::size_t src_ = 0;
-  std::string out_;
+  std::string& out_;
+  bool marked_ = false;
 };
 
-// The comment test for occurrences met in increasing order. The bytes before
-// a queried position never change again, so what the backward walk would
-// find there is summed up once, going forward, and each query walks back
-// only over the bytes since the last one.
+// The comment test for occurrences met in increasing order. A query walks
+// back from its position as the plain test does, but stops where the last
+// query settled: the bytes there never change again, so what the walk would
+// have met beyond that point is kept as a summary.
 class CommentTracker {
  public:
   explicit CommentTracker(const DelimiterTable& delimiters)
@@ -163,30 +174,38 @@ class CommentTracker {
   }
 
   bool is_in_comment(const MarkedText& text, Pos n) {
-    commit(text, n - static_cast<Pos>(window_) + 1);
+    // The marks of positions before `limit` lie wholly before `n`: no later
+    // edit changes them.
+    const Pos limit = n - static_cast<Pos>(window_) + 1;
     bool line_end_passed = false;
-    for (Pos i = n; i >= committed_; --i) {
-      const Mark mark = mark_at(text, i);
-      if (mark == Mark::Opener) return true;
-      if (mark == Mark::Closer) return false;
-      if (text.at(i) == '\n') line_end_passed = true;
-      if (mark == Mark::LineComment) return !line_end_passed;
+    Pos line_end_before_limit = -1;
+    for (Pos i = n; i >= settled_; --i) {
+      const unsigned char c = text.at(i);
+      if (!may_start_[c] && c != '\n') continue;
+      const Mark mark = may_start_[c] ? mark_at(text, i) : Mark::None;
+      if (mark != Mark::None) {
+        if (i < limit) settle(limit, mark, i, line_end_before_limit);
+        return mark == Mark::Opener || (mark == Mark::LineComment && !line_end_passed);
+      }
+      if (c == '\n') {
+        line_end_passed = true;
+        if (i < limit && line_end_before_limit < 0) line_end_before_limit = i;
+      }
     }
-    switch (last_mark_) {
-      case Mark::Opener:
-        return true;
-      case Mark::LineComment:
-        return !line_end_passed && last_line_end_ < last_mark_pos_;
-      default:
-        return false;
+    const bool inside = last_mark_ == Mark::Opener ||
+                        (last_mark_ == Mark::LineComment && !line_end_passed &&
+                         last_line_end_ < last_mark_pos_);
+    if (limit > settled_) {
+      settle(limit, last_mark_, last_mark_pos_,
+             line_end_before_limit >= 0 ? line_end_before_limit : last_line_end_);
     }
+    return inside;
   }
 
  private:
   enum class Mark { None, Opener, Closer, LineComment };
 
   Mark mark_at(const MarkedText& text, Pos i) const {
-    if (!may_start_[text.at(i)]) return Mark::None;
     if (first_ != nullptr) {
       if (text.starts_with(i, first_->opener)) return Mark::Opener;
       if (text.starts_with(i, first_->closer)) return Mark::Closer;
@@ -197,22 +216,19 @@ class CommentTracker {
     return Mark::None;
   }
 
-  // Sums up the positions before `limit`.
-  void commit(const MarkedText& text, Pos limit) {
-    for (; committed_ < limit; ++committed_) {
-      const Mark mark = mark_at(text, committed_);
-      if (mark != Mark::None) {
-        last_mark_ = mark;
-        last_mark_pos_ = committed_;
-      }
-      if (text.at(committed_) == '\n') last_line_end_ = committed_;
-    }
+  // Everything before `limit` is summed up by its last mark and the last line
+  // end after that mark.
+  void settle(Pos limit, Mark mark, Pos mark_pos, Pos line_end) {
+    settled_ = limit;
+    last_mark_ = mark;
+    last_mark_pos_ = mark_pos;
+    last_line_end_ = line_end;
   }
 
   const DelimiterPair* first_;
   std::array<bool, 256> may_start_{};  // first bytes of the marks
   std::size_t window_ = 2;  // the longest mark: bytes a position's test reads
-  Pos committed_ = 0;
+  Pos settled_ = 0;
   Mark last_mark_ = Mark::None;
   Pos last_mark_pos_ = -1;
   Pos last_line_end_ = -1;
@@ -232,28 +248,33 @@ bool is_whole_word(const MarkedText& text, Pos a, Pos w, MarkRule rule) {
 void mark_keywords(std::string& text, const std::vector<std::string>& words,
                    const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                    const KeywordMarking& how, std::ostream& console) {
+  std::string buffer;
   for (const std::string& word : words) {
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
     const Pos w = static_cast<Pos>(word.size());
-    MarkedText marked(text);
+    MarkedText marked(text, buffer);
     CommentTracker comments(delimiters);
     for (Pos r = marked.find(word, 0); r >= 0;) {
       if (!is_whole_word(marked, r, w, how.rule) || comments.is_in_comment(marked, r)) {
         r = marked.find(word, r + w);
         continue;
       }
-      if (how.trace) console << marked.whole() << ' ' << r << '\n';
+      if (how.trace) {
+        marked.write_to(console);
+        console << ' ' << r << '\n';
+      }
       marked.replace(r, w, mark);
       console << '*';  // every mark is a progress mark
       r = marked.find(word, r + static_cast<Pos>(mark.size()));
     }
-    text = marked.whole();
+    marked.finish(text);
   }
 }
 
 void mark_in_context(std::string& text, const std::vector<std::string>& entries,
                      const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                      std::ostream& console) {
+  std::string buffer;
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
     const std::string& context = entries[i];
     const std::string& word = entries[i + 1];
@@ -261,7 +282,7 @@ void mark_in_context(std::string& text, const std::vector<std::string>& entries,
     // Pairs that break the format would mark nothing sensible: skip them.
     if (context.empty() || word.empty() || b < 0) continue;
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
-    MarkedText marked(text);
+    MarkedText marked(text, buffer);
     CommentTracker comments(delimiters);
     for (Pos p = marked.find(context, 0); p >= 0;) {
       if (comments.is_in_comment(marked, p)) {
@@ -274,7 +295,7 @@ void mark_in_context(std::string& text, const std::vector<std::string>& entries,
       // lies inside the mark when the word is not at the context's start.
       p = marked.find(context, p + static_cast<Pos>(mark.size()));
     }
-    text = marked.whole();
+    marked.finish(text);
   }
 }
 

@@ -14,7 +14,8 @@ bool is_blank(char c) { return c == '\r' || c == '\n' || c == ' '; }
 
 int dedent_after_line_ends(std::string& text, int width) {
   if (width <= 0 || static_cast<std::size_t>(width) >= text.size()) return 0;
-  const std::string pattern = "\n" + std::string(static_cast<std::size_t>(width), ' ');
+  std::string pattern(static_cast<std::size_t>(width) + 1, ' ');
+  pattern[0] = '\n';
   // One linear rewrite: each line loses its spaces once, as a search resumed
   // right after every kept LF would find them.
   std::string out;

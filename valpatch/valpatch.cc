@@ -31,7 +31,8 @@ Pos remove_trailing_spaces(std::string& text) {
 
 bool find_old_value(std::string_view text, std::string_view field, ValueSpan& span,
                     std::string& err) {
-  const std::string quoted = "'" + std::string(field) + "'";
+  std::string quoted = "'";
+  quoted.append(field).append("'");
   // An empty name matches at the start, like any search for an empty pattern.
   const std::size_t at = text.find(field);
   if (at == std::string_view::npos) {
