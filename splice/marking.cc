@@ -114,6 +114,20 @@ class MarkedText {
     return true;
   }
 
+  // The last position in [lo, i] whose byte `wanted` holds, or lo - 1.
+  Pos find_back(Pos i, Pos lo, const std::array<bool, 256>& wanted) const {
+    const Pos split = marked_end();
+    // The original part, read straight from its bytes, then the marked part.
+    const char* original = original_.data() + src_ - out_.size();
+    for (; i >= lo && i >= split; --i) {
+      if (wanted[static_cast<unsigned char>(original[i])]) return i;
+    }
+    for (; i >= lo; --i) {
+      if (wanted[static_cast<unsigned char>(out_[static_cast<std::size_t>(i)])]) return i;
+    }
+    return lo - 1;
+  }
+
   // The first occurrence at or after `from`, or -1; an occurrence may begin
   // in the marked part and run on into the original text.
   Pos find(std::string_view pattern, Pos from) const {
@@ -121,8 +135,8 @@ class MarkedText {
     for (Pos q = from; q < end; ++q) {
       if (starts_with(q, pattern)) return q;
     }
-    const std::size_t k = original_.find(pattern, static_cast<std::size_t>(std::max(from, end) - end) + src_);
-    return k == std::string_view::npos ? -1 : static_cast<Pos>(k - src_) + end;
+    const Pos k = find_from(original_, pattern, std::max(from, end) - end + static_cast<Pos>(src_));
+    return k < 0 ? -1 : k - static_cast<Pos>(src_) + end;
   }
 
   // Puts `mark` in place of `length` bytes at `pos`, which lies in the
@@ -171,6 +185,8 @@ class CommentTracker {
         else may_start_[static_cast<unsigned char>((*s)[0])] = true;
       }
     }
+    stops_ = may_start_;
+    stops_['\n'] = true;
   }
 
   bool is_in_comment(const MarkedText& text, Pos n) {
@@ -179,9 +195,9 @@ class CommentTracker {
     const Pos limit = n - static_cast<Pos>(window_) + 1;
     bool line_end_passed = false;
     Pos line_end_before_limit = -1;
-    for (Pos i = n; i >= settled_; --i) {
+    for (Pos i = text.find_back(n, settled_, stops_); i >= settled_;
+         i = text.find_back(i - 1, settled_, stops_)) {
       const unsigned char c = text.at(i);
-      if (!may_start_[c] && c != '\n') continue;
       const Mark mark = may_start_[c] ? mark_at(text, i) : Mark::None;
       if (mark != Mark::None) {
         if (i < limit) settle(limit, mark, i, line_end_before_limit);
@@ -227,6 +243,7 @@ class CommentTracker {
 
   const DelimiterPair* first_;
   std::array<bool, 256> may_start_{};  // first bytes of the marks
+  std::array<bool, 256> stops_{};      // and the line end: where the walk looks
   std::size_t window_ = 2;  // the longest mark: bytes a position's test reads
   Pos settled_ = 0;
   Mark last_mark_ = Mark::None;

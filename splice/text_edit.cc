@@ -1,10 +1,12 @@
-// Searches use string_view::find in place of the plain candidate scan; the
-// plain scan is kept in splice/testing as the reference they are checked on.
+// Searches use memchr and a last-byte test in place of the plain candidate
+// scan; the plain scan is kept in splice/testing as the reference they are
+// checked on.
 
 #include "splice/text_edit.h"
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace splice {
 
@@ -34,8 +36,23 @@ Pos find_or_last(std::string_view text, std::string_view pattern) {
 
 Pos find_from(std::string_view text, std::string_view pattern, Pos start) {
   if (start < 0 || start > static_cast<Pos>(text.size())) return -1;
-  const std::size_t found = text.find(pattern, static_cast<std::size_t>(start));
-  return found == std::string_view::npos ? -1 : static_cast<Pos>(found);
+  const std::size_t w = pattern.size();
+  if (w == 0) return start;
+  if (w > text.size()) return -1;
+  // memchr to the next candidate, then the pattern's last byte before the
+  // rest: most candidates in source text fail on that one byte.
+  const char* base = text.data();
+  const char* end = base + (text.size() - w + 1);
+  const char first = pattern[0];
+  const char last = pattern[w - 1];
+  for (const char* p = base + start; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, first, static_cast<std::size_t>(end - p)));
+    if (p == nullptr) return -1;
+    if (p[w - 1] == last && std::memcmp(p + 1, pattern.data() + 1, w > 2 ? w - 2 : 0) == 0) {
+      return static_cast<Pos>(p - base);
+    }
+  }
+  return -1;
 }
 
 WordMatch find_word_from(std::string_view text, std::string_view word, Pos start, MarkRule rule) {
