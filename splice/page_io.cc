@@ -35,6 +35,18 @@ bool read_source(const PageRun& run, std::string& bytes, std::string& err) {
   return false;
 }
 
+bool run_stage_passes(const PageRun& run,
+                      const std::function<bool(StageChain&, std::string& err)>& passes,
+                      std::string& listing, std::string& err) {
+  // Read before any pass, so that an unreadable source changes nothing.
+  std::string source;
+  if (!read_source(run, source, err)) return false;
+  StageChain chain(run.source_path, std::move(source));
+  const bool ok = passes(chain, err) && chain.read_listing(listing, err);
+  chain.remove_files();
+  return ok;
+}
+
 bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
                 const MarkupContext& ctx, RenderState& st, std::string& err) {
   const std::string result = splice_page(run.page, run.scan, listing, layout, ctx, st);

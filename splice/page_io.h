@@ -1,12 +1,15 @@
 #pragma once
-// The files of a substitution run around its passes: the template page read
-// and scanned, the source file read, the output page written whole.
+// The files of a substitution run: the template page read and scanned, the
+// source read and passed through the stage files, the output page written
+// whole.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "splice/markup.h"
+#include "splice/pass.h"
 #include "splice/template.h"
 
 namespace splice {
@@ -28,6 +31,13 @@ bool open_page(const std::string& template_arg, const std::string& source_dir,
 
 // Reads the source file's bytes; false with a message in `err` on a failure.
 bool read_source(const PageRun& run, std::string& bytes, std::string& err);
+
+// Reads the source file, lets `passes` run over it through the stage files
+// and gives the listing they leave; the stage files are removed either way.
+// False with a message in `err` when the source or a stage file fails.
+bool run_stage_passes(const PageRun& run,
+                      const std::function<bool(StageChain&, std::string& err)>& passes,
+                      std::string& listing, std::string& err);
 
 // Splices the listing (text-mode text) into the page and replaces the output
 // page with the result; false with a message in `err` on a failure.

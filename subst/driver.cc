@@ -147,19 +147,14 @@ int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::o
     for (const std::string& w : warnings) err << prog << ": warning: " << w << '\n';
   }
 
-  // Read before any pass, so that an unreadable source changes nothing.
-  std::string source;
-  if (!splice::read_source(page, source, why)) return fail(why);
-  splice::StageChain chain(page.source_path, std::move(source));
-  PassRunner runner{chain, run, variant, out};
-  const bool passed = run_passes(runner, why);
-  out << '\n';
   std::string listing;
-  if (!passed || !chain.read_listing(listing, why)) {
-    chain.remove_files();
-    return fail(why);
-  }
-  chain.remove_files();
+  const auto passes = [&](splice::StageChain& chain, std::string& pass_err) {
+    PassRunner runner{chain, run, variant, out};
+    if (!run_passes(runner, pass_err)) return false;
+    out << '\n';
+    return true;
+  };
+  if (!splice::run_stage_passes(page, passes, listing, why)) return fail(why);
 
   splice::RenderOptions render;
   render.comment_colour = run.options.comment_colour;

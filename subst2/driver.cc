@@ -105,16 +105,11 @@ int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (const std::string& w : warnings) err << kProgram << ": warning: " << w << '\n';
   }
 
-  // Read before the first pass, so that an unreadable source changes nothing.
-  std::string source;
-  if (!splice::read_source(page, source, why)) return fail(why);
-  splice::StageChain chain(page.source_path, std::move(source));
   std::string listing;
-  if (!run_passes(chain, opts, out, why) || !chain.read_listing(listing, why)) {
-    chain.remove_files();
-    return fail(why);
-  }
-  chain.remove_files();
+  const auto passes = [&](splice::StageChain& chain, std::string& pass_err) {
+    return run_passes(chain, opts, out, pass_err);
+  };
+  if (!splice::run_stage_passes(page, passes, listing, why)) return fail(why);
 
   splice::RenderOptions render;
   render.comment_colour = kCommentColour;
