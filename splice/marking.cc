@@ -68,24 +68,6 @@ bool load_line_list(const std::string& path, std::vector<std::string>& entries, 
   return true;
 }
 
-bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters) {
-  const DelimiterPair* first = delimiters.empty() ? nullptr : &delimiters.front();
-  bool line_end_passed = false;
-  for (Pos i = n; i >= 0; --i) {
-    if (first != nullptr) {
-      if (starts_with(text, i, first->opener)) return true;
-      if (starts_with(text, i, first->closer)) return false;
-    }
-    const std::string_view two = text.substr(static_cast<std::size_t>(i), 2);
-    if (two == "/*") return true;
-    if (two == "*/") return false;
-    // A bare LF ends a line as well as CR LF does.
-    if (text[static_cast<std::size_t>(i)] == '\n') line_end_passed = true;
-    if (two == "//") return !line_end_passed;
-  }
-  return false;
-}
-
 namespace {
 
 // A text being marked in one sweep: the marked part built so far, followed by
@@ -261,6 +243,13 @@ bool is_whole_word(const MarkedText& text, Pos a, Pos w, MarkRule rule) {
 }
 
 }  // namespace
+
+bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters) {
+  // Nothing is settled in a fresh tracker: it walks back as far as it must.
+  std::string unused;
+  const MarkedText marked(text, unused);
+  return CommentTracker(delimiters).is_in_comment(marked, n);
+}
 
 void mark_keywords(std::string& text, const std::vector<std::string>& words,
                    const std::optional<std::string>& colour, const DelimiterTable& delimiters,

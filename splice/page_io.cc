@@ -9,7 +9,6 @@ namespace splice {
 bool open_page(const std::string& template_arg, const std::string& source_dir,
                const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
                PageRun& run, std::string& err) {
-  run.template_arg = template_arg;
   const std::string path = platform::native_path(template_arg);
   run.output_path = output_page_path(path);
   std::string bytes;

@@ -15,7 +15,6 @@
 namespace splice {
 
 struct PageRun {
-  std::string template_arg;  // as given on the command line, for messages
   std::string output_path;
   std::string page;  // the template page as read in text mode
   TemplateScan scan;
