@@ -2,6 +2,7 @@
 // File access for every program: whole-file binary reads and writes, the
 // text-mode line-end translation done by hand, path mapping and atomic replace.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,27 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string& 
 
 // Removes the file; a file that is not there is no error.
 void remove_file(const std::string& path);
+
+// An exclusive advisory lock that serialises the processes taking it on the
+// same path (flock on POSIX, LockFileEx on Windows). The lock file is made
+// when missing and removed on release, while still held: a waiter that then
+// finds its file gone from the path retries on the file now there.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { release(); }
+
+  // Waits until this process holds the lock on `path`. Returns false with
+  // `err` when the lock file cannot be made, opened or locked.
+  bool acquire(const std::string& path, std::string& err);
+  // Removes the lock file and lets the next waiter in; nothing when not held.
+  void release();
+
+ private:
+  std::string path_;
+  std::intptr_t handle_ = -1;  // a descriptor or a HANDLE; -1 when not held
+};
 
 }  // namespace platform

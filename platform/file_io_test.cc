@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,67 @@ TEST(ReplaceFile, FailureLeavesNoScratchFile) {
     ++entries;
   }
   EXPECT_EQ(1, entries);
+}
+
+TEST(FileLock, MakesTheFileAndRemovesItOnRelease) {
+  TempDir dir;
+  std::string err;
+  FileLock lock;
+  ASSERT_TRUE(lock.acquire(dir.path("a.c.lock"), err)) << err;
+  EXPECT_TRUE(dir.exists("a.c.lock"));
+  lock.release();
+  EXPECT_FALSE(dir.exists("a.c.lock"));
+  lock.release();  // not held: nothing happens
+  // A file left by a run that died is taken over and removed.
+  dir.write("a.c.lock", "");
+  ASSERT_TRUE(lock.acquire(dir.path("a.c.lock"), err)) << err;
+  lock.release();
+  EXPECT_FALSE(dir.exists("a.c.lock"));
+}
+
+TEST(FileLock, ReportsALockFileThatCannotBeMade) {
+  TempDir dir;
+  dir.write("file", "x");
+  std::string err;
+  FileLock lock;
+  EXPECT_FALSE(lock.acquire(dir.path("file") + "/a.c.lock", err));
+  EXPECT_EQ("Not a directory", err);
+  EXPECT_EQ("x", dir.read("file"));
+}
+
+TEST(FileLock, OneHolderAtATime) {
+  // Many takers in turn: each waiter on a file its holder removed must notice
+  // and queue on the new one, or two would be inside at once. Descriptors of
+  // their own make threads exclude each other as processes do.
+  TempDir dir;
+  const std::string path = dir.path("a.c.lock");
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  std::atomic<int> failures{0};
+  std::atomic<int> turns{0};
+  std::vector<std::thread> takers;
+  for (int t = 0; t < 8; ++t) {
+    takers.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        FileLock lock;
+        std::string err;
+        if (!lock.acquire(path, err)) {
+          ++failures;
+          continue;
+        }
+        if (inside.fetch_add(1) != 0) ++overlaps;
+        std::this_thread::yield();
+        ++turns;
+        inside.fetch_sub(1);
+        lock.release();
+      }
+    });
+  }
+  for (std::thread& t : takers) t.join();
+  EXPECT_EQ(0, overlaps.load());
+  EXPECT_EQ(0, failures.load());
+  EXPECT_EQ(8 * 200, turns.load());
+  EXPECT_FALSE(dir.exists("a.c.lock"));
 }
 
 }  // namespace
