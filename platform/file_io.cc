@@ -12,13 +12,17 @@
 namespace platform {
 
 std::string from_text_mode(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));
   std::string text;
   text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\x1a') break;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text.push_back(c);
+  // Runs up to each CR go in whole; only a CR before LF is dropped.
+  for (std::size_t from = 0; from < bytes.size();) {
+    std::size_t cr = bytes.find('\r', from);
+    if (cr == std::string_view::npos) cr = bytes.size();
+    text.append(bytes, from, cr - from);
+    if (cr == bytes.size()) break;
+    if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') text.push_back('\r');
+    from = cr + 1;
   }
   return text;
 }
