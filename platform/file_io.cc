@@ -5,25 +5,33 @@
 
 #include "platform/file_io_internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace platform {
 
-std::string from_text_mode(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
-  std::string text;
-  text.reserve(bytes.size());
-  // Runs up to each CR go in whole; only a CR before LF is dropped.
-  for (std::size_t from = 0; from < bytes.size();) {
-    std::size_t cr = bytes.find('\r', from);
-    if (cr == std::string_view::npos) cr = bytes.size();
-    text.append(bytes, from, cr - from);
-    if (cr == bytes.size()) break;
-    if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') text.push_back('\r');
-    from = cr + 1;
+void from_text_mode_in_place(std::string& bytes) {
+  bytes.resize(std::min(bytes.size(), bytes.find('\x1a')));
+  // Runs up to each CR move down whole; only a CR before LF is dropped.
+  const std::size_t size = bytes.size();
+  std::size_t to = bytes.find('\r');
+  if (to == std::string::npos) return;
+  for (std::size_t cr = to; cr < size;) {
+    if (cr + 1 >= size || bytes[cr + 1] != '\n') bytes[to++] = '\r';
+    const std::size_t from = cr + 1;
+    cr = bytes.find('\r', from);
+    if (cr == std::string::npos) cr = size;
+    std::memmove(bytes.data() + to, bytes.data() + from, cr - from);
+    to += cr - from;
   }
+  bytes.resize(to);
+}
+
+std::string from_text_mode(std::string_view bytes) {
+  std::string text(bytes);
+  from_text_mode_in_place(text);
   return text;
 }
 
