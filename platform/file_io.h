@@ -60,6 +60,14 @@ class ReplacementFile {
 // Removes the file; a file that is not there is no error.
 void remove_file(const std::string& path);
 
+// Test seam: the `n`-th write of file bytes from now on (1 for the next one,
+// each write_file call and each ReplacementFile::write counting as one)
+// stores part of its bytes and then fails as on a full disk; 0 disarms it.
+// Nothing in the programs arms it, so their behaviour does not change.
+void fail_write_for_testing(int n);
+// Whether the write armed above has failed yet.
+bool write_failed_for_testing();
+
 // An exclusive advisory lock that serialises the processes taking it on the
 // same path (flock on POSIX, LockFileEx on Windows). The lock file is made
 // when missing and removed on release, while still held: a waiter that then

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -75,6 +76,32 @@ TEST(ReadFile, ReadsEveryByte) {
   EXPECT_EQ(content, bytes);
 }
 
+TEST(ReadFile, ReadsFilesOfManyBlocks) {
+  // Sizes about the read's 64 KiB block, where the size is first asked for.
+  TempDir dir;
+  for (const std::size_t size : {65535u, 65536u, 65537u, 3u * 65536u + 11u}) {
+    SCOPED_TRACE(size);
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+    dir.write("f", content);
+    std::string bytes;
+    std::string err;
+    ASSERT_TRUE(read_file(dir.path("f"), bytes, err)) << err;
+    EXPECT_TRUE(content == bytes);
+  }
+}
+
+TEST(ReadFile, ReportsADirectory) {
+  // A directory opens as a stream on some systems; its end offset is no size
+  // to allocate for.
+  TempDir dir;
+  std::filesystem::create_directory(dir.path("d"));
+  std::string bytes;
+  std::string err;
+  EXPECT_FALSE(read_file(dir.path("d"), bytes, err));
+  EXPECT_EQ("Is a directory", err);
+}
+
 TEST(ReplaceFile, CreatesAndReplacesKeepingMode) {
   TempDir dir;
   std::string err;
@@ -108,6 +135,58 @@ TEST(ReplaceFile, FailureLeavesNoScratchFile) {
     ++entries;
   }
   EXPECT_EQ(1, entries);
+}
+
+std::vector<std::string> entries_of(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path(""))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FailWriteForTesting, FailsTheNthWriteOnceAndPartWay) {
+  TempDir dir;
+  std::string err;
+  fail_write_for_testing(2);
+  EXPECT_TRUE(write_file(dir.path("a"), "first", err)) << err;
+  EXPECT_FALSE(write_failed_for_testing());
+  EXPECT_FALSE(write_file(dir.path("b"), "second", err));
+  EXPECT_TRUE(write_failed_for_testing());
+  EXPECT_EQ("No space left on device", err);
+  EXPECT_EQ("sec", dir.read("b"));  // part of the bytes got out
+  // It fired once and is off again.
+  EXPECT_TRUE(write_file(dir.path("c"), "third", err)) << err;
+  EXPECT_EQ("third", dir.read("c"));
+  fail_write_for_testing(0);
+  EXPECT_FALSE(write_failed_for_testing());
+}
+
+TEST(FailWriteForTesting, ReplacementFileKeepsTheOldFile) {
+  // The second block of a file written in pieces fails: the target keeps
+  // its old bytes and the scratch file goes.
+  TempDir dir;
+  dir.write("page", "old page");
+  std::string err;
+  fail_write_for_testing(2);
+  {
+    ReplacementFile file;
+    ASSERT_TRUE(file.open(dir.path("page"), err)) << err;
+    EXPECT_TRUE(file.write(std::string(70000, 'a'), err)) << err;
+    EXPECT_FALSE(file.write(std::string(70000, 'b'), err));
+    EXPECT_EQ("No space left on device", err);
+  }
+  fail_write_for_testing(0);
+  EXPECT_EQ("old page", dir.read("page"));
+  EXPECT_EQ(std::vector<std::string>{"page"}, entries_of(dir));
+  // The same through replace_file.
+  fail_write_for_testing(1);
+  EXPECT_FALSE(replace_file(dir.path("page"), "new page", err));
+  EXPECT_TRUE(write_failed_for_testing());
+  fail_write_for_testing(0);
+  EXPECT_EQ("old page", dir.read("page"));
+  EXPECT_EQ(std::vector<std::string>{"page"}, entries_of(dir));
 }
 
 TEST(FileLock, MakesTheFileAndRemovesItOnRelease) {
