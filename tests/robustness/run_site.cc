@@ -3,10 +3,9 @@
 #include "tests/robustness/run_site.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "platform/file_io.h"
 #include "subst/driver.h"
 #include "subst1/driver.h"
 #include "subst2/driver.h"
@@ -50,9 +49,9 @@ Snapshot snapshot(const std::string& root) {
     } else if (e.is_directory()) {
       s[name] = "<dir>";
     } else {
-      std::ifstream in(e.path(), std::ios::binary);
-      s[name] = in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
-                   : "<unreadable>";
+      std::string bytes;
+      std::string err;
+      s[name] = platform::read_file(e.path().string(), bytes, err) ? bytes : "<unreadable>";
     }
   }
   return s;
