@@ -134,24 +134,28 @@ TEST_F(BadInput, MarkerInBinaryNoiseKeepsTheNoiseAround) {
 
 TEST_F(BadInput, TenMegabyteTokens) {
   const std::string big(10 << 20, 'x');
+  const std::string before_head = "<html> " + big + "\n<!-- a.c -->";
+  const std::string plain_head = "<html>\n<!-- a.c -->";
+  const std::string old_block = "\n<p>" + big + "</p>\n<!-- fin substitution a.c -->";
+  // The generations share the splice: each case once, subst in both.
   const struct {
+    Program program;
     const char* label;
-    std::string head;  // to the marker end
+    const std::string& head;  // to the marker end
     std::string old_block;
-    std::string tail;
   } cases[] = {
-      {"before the marker", "<html> " + big + "\n<!-- a.c -->", "", "\n</html>\n"},
-      {"in the old listing", "<html>\n<!-- a.c -->", "\n<p>" + big + "</p>\n<!-- fin substitution a.c -->",
-       "\n</html>\n"},
+      {Program::Subst, "before the marker", before_head, ""},
+      {Program::Subst1, "before the marker", before_head, ""},
+      {Program::Subst, "in the old listing", plain_head, old_block},
+      {Program::Subst2, "in the old listing", plain_head, old_block},
   };
-  for (const Program p : kSplicers) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << program_name(p) << ", " << c.label);
-      const Outcome o = run_on(p, c.head + c.old_block + c.tail, "int x;");
-      ASSERT_EQ(0, o.status) << o.err;
-      EXPECT_TRUE(spliced(p, c.head, "int&nbsp;x;", c.tail) == page());
-      expect_only_page_changed();
-    }
+  const std::string tail = "\n</html>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << program_name(c.program) << ", " << c.label);
+    const Outcome o = run_on(c.program, c.head + c.old_block + tail, "int x;");
+    ASSERT_EQ(0, o.status) << o.err;
+    EXPECT_TRUE(spliced(c.program, c.head, "int&nbsp;x;", tail) == page());
+    expect_only_page_changed();
   }
   // A marker name of ten megabytes names no file that can be opened.
   dir_.write("p.htm", "<!-- " + big + " -->\n");

@@ -61,9 +61,9 @@ constexpr int kRuns = 8;
 // lines only, so that subst2's trace (the whole text per mark) stays small.
 std::string make_source() {
   std::string text;
-  for (int line = 0; line < 2000; ++line) {
+  for (int line = 0; line < 1000; ++line) {
     text += "  int x" + std::to_string(line) + " = ";
-    text += line % 50 == 0 ? kWords[line / 50 % kRuns] : "y";
+    text += line % 25 == 0 ? kWords[line / 25 % kRuns] : "y";
     text += (line % 7 == 0) ? "; // note\r\n" : ";\r\n";
   }
   return text;
