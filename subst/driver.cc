@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "generated/version.h"
 #include "platform/file_io.h"
 #include "splice/fixup.h"
 #include "splice/marking.h"
@@ -31,6 +32,44 @@ void add_colour(GroupTable& table, const std::string& colour) {
 
 const char* program_name(SubstVariant variant) {
   return variant == SubstVariant::SubstPre ? "subst-pre" : "subst";
+}
+
+// The program's name starts the lines; subst-pre adds the one line on what
+// sets it apart.
+std::string help_text(SubstVariant variant) {
+  const std::string prog = program_name(variant);
+  std::string text = "usage: " + prog + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n"
+                     "       " + prog + " --help | --version\n"
+                     "\n"
+                     "Splices a coloured HTML listing of the source file SOURCEDIR\\NAME into the\n"
+                     "template page at its marker \"<!-- substitution NAME -->\" (without NAME, the\n"
+                     "page's first \"<!--\" comment) and writes the page with \"l\" appended to its\n"
+                     "name: x.htm gives x.html. Options are read from the fourth argument on, so a\n"
+                     "run with options names its marker.\n";
+  if (variant == SubstVariant::SubstPre) {
+    text += "subst-pre also prints the -sp dedent width on a line of its own when it is\n"
+            "not 0.\n";
+  }
+  text += "\n"
+          "Options:\n"
+          "  -mFILE        keyword list (white-space separated words); may be repeated\n"
+          "  -nRRGGBB      colour of the keyword list before it (default 800000)\n"
+          "  -gFILE        context list (lines in pairs: a context, then the word to\n"
+          "                colour in it); may be repeated\n"
+          "  -hRRGGBB      colour of the context list before it (default 800000)\n"
+          "  -cOPEN-CLOSE  comment delimiter pair; may be repeated\n"
+          "  -l            line numbers (default off)\n"
+          "  -qRRGGBB      comment and line-number colour (default 008000)\n"
+          "  -sSIZE        font size (default 4)\n"
+          "  -fFACE        font face (default Courier New)\n"
+          "  -pR,G,B       background colour of the paragraph (default none)\n"
+          "  -r            show only the region between two //////// lines (default off)\n"
+          "  -spN          take N spaces off each line of the region (default 0)\n"
+          "  -ns           no default two-space dedent of the region (default off)\n"
+          "\n"
+          "Example:\n"
+          "  " + prog + " page.htm src Hello.java -l -mkeywords.txt -n0000ff\n";
+  return text;
 }
 
 splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
@@ -125,6 +164,16 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
 int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::ostream& out,
               std::ostream& err) {
   const char* prog = program_name(variant);
+  // Only a lone "--help" or "--version" asks for them: among other arguments
+  // they are positional like any other.
+  if (args.size() == 1 && args[0] == "--help") {
+    out << help_text(variant);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << prog << ' ' << build_info::kVersion << '\n';
+    return 0;
+  }
   if (args.size() < 2) {
     err << "usage: " << prog << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
     return 2;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
+#include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
 namespace subst {
@@ -100,6 +102,54 @@ class RunSubstTest : public testing::Test {
   TempDir dir_;
   std::ostringstream out_, err_;
 };
+
+TEST(RunSubst, LoneHelpOrVersionAnswersOnStandardOutput) {
+  const struct {
+    const char* label;
+    SubstVariant variant;
+    std::vector<std::string> args;
+    int status;
+    std::string out_begins;  // the start of standard output; empty: nothing printed
+    std::string err_begins;
+  } cases[] = {
+      {"help", SubstVariant::Subst, {"--help"}, 0, "usage: subst TEMPLATE SOURCEDIR [NAME [OPTION...]]", ""},
+      {"help of subst-pre", SubstVariant::SubstPre, {"--help"}, 0,
+       "usage: subst-pre TEMPLATE SOURCEDIR [NAME [OPTION...]]", ""},
+      {"version", SubstVariant::Subst, {"--version"}, 0, std::string("subst ") + build_info::kVersion + "\n", ""},
+      {"version of subst-pre", SubstVariant::SubstPre, {"--version"}, 0,
+       std::string("subst-pre ") + build_info::kVersion + "\n", ""},
+      // Among other arguments they are a template page and a directory.
+      {"help and more", SubstVariant::Subst, {"--help", "src"}, 1, "",
+       "subst: cannot open template page '--help': "},
+      {"version and help", SubstVariant::Subst, {"--version", "--help"}, 1, "",
+       "subst: cannot open template page '--version': "},
+      {"no arguments", SubstVariant::Subst, {}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+      {"help spelt otherwise", SubstVariant::Subst, {"-help"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+      {"upper case", SubstVariant::Subst, {"--HELP"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+      {"short form", SubstVariant::Subst, {"-v"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream out, err;
+    EXPECT_EQ(c.status, run_subst(c.args, c.variant, out, err));
+    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(out.str(), c.out_begins));
+    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(err.str(), c.err_begins));
+  }
+}
+
+TEST(RunSubst, HelpListsEveryOptionWithinEightyColumns) {
+  for (const SubstVariant variant : {SubstVariant::Subst, SubstVariant::SubstPre}) {
+    std::ostringstream out, err;
+    ASSERT_EQ(0, run_subst({"--help"}, variant, out, err));
+    const std::string help = out.str();
+    for (const char* option : {"-m", "-n", "-g", "-h", "-c", "-l", "-q", "-s", "-f", "-p", "-r",
+                               "-sp", "-ns"}) {
+      EXPECT_NE(std::string::npos, help.find(std::string("\n  ") + option)) << option;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(help));
+    EXPECT_EQ('\n', help.back());
+  }
+}
 
 TEST_F(RunSubstTest, UsageOnTooFewArguments) {
   EXPECT_EQ(2, run({"page.htm"}));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
+#include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
 namespace subst1 {
@@ -43,13 +45,15 @@ TEST(ParseCommandLine, OnlyThreeArgumentsNameTheMarker) {
 
 struct RunResult {
   int status;
+  std::string out;
   std::string err;
 };
 
 RunResult run(const std::vector<std::string>& args) {
+  std::ostringstream out;
   std::ostringstream err;
-  const int status = run_subst1(args, err);
-  return {status, err.str()};
+  const int status = run_subst1(args, out, err);
+  return {status, out.str(), err.str()};
 }
 
 const char kPage[] = "<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n";
@@ -64,6 +68,7 @@ std::string listing_of(std::string_view source) {
   dir.write("src/a.c", source);
   const RunResult r = run({dir.path("page.htm"), dir.path("src")});
   if (r.status != 0) return "<status " + std::to_string(r.status) + ": " + r.err + ">";
+  if (!r.out.empty()) return "<printed " + r.out + ">";  // a run prints nothing
   const std::string page = dir.read("page.html");
   const std::string head = kHead;
   const std::string tail = kTail;
@@ -109,6 +114,41 @@ TEST(RunSubst1, RendersEscapesBreaksAndRawTokensOnly) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(c.listing, listing_of(c.source));
   }
+}
+
+TEST(RunSubst1, LoneHelpOrVersionAnswersOnStandardOutput) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string out_begins;  // the start of standard output; empty: nothing printed
+    std::string err_begins;
+  } cases[] = {
+      {"help", {"--help"}, 0, "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n", ""},
+      {"version", {"--version"}, 0, std::string("subst1 ") + build_info::kVersion + "\n", ""},
+      // Among other arguments they are positional like any other.
+      {"help and more", {"--help", "src"}, 1, "", "subst1: cannot open template page '--help': "},
+      {"version and help", {"--version", "--help"}, 1, "",
+       "subst1: cannot open template page '--version': "},
+      {"help spelt otherwise", {"-help"}, 2, "", "usage: subst1 "},
+      {"upper case", {"--VERSION"}, 2, "", "usage: subst1 "},
+      {"short form", {"-h"}, 2, "", "usage: subst1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(r.out, c.out_begins));
+    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(r.err, c.err_begins));
+  }
+}
+
+TEST(RunSubst1, HelpShowsAnExampleWithinEightyColumns) {
+  const RunResult r = run({"--help"});
+  ASSERT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("\nExample:\n  subst1 ")) << r.out;
+  EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(r.out));
+  EXPECT_EQ('\n', r.out.back());
 }
 
 TEST(RunSubst1, FewerThanTwoArgumentsIsUsageError) {

@@ -3,6 +3,7 @@
 
 #include "subst2/driver.h"
 
+#include "generated/version.h"
 #include "platform/file_io.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
@@ -16,6 +17,30 @@ namespace {
 
 constexpr char kProgram[] = "subst2";
 constexpr char kCommentColour[] = "008000";
+
+constexpr char kHelp[] =
+    "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n"
+    "       subst2 --help | --version\n"
+    "\n"
+    "The second generation of subst: splices an HTML listing of the source file\n"
+    "SOURCEDIR\\NAME, its keywords and comments coloured, into the template page at\n"
+    "its marker \"<!-- substitution NAME -->\" (without NAME, the page's first \"<!--\"\n"
+    "comment) and writes the page with \"l\" appended to its name: x.htm gives\n"
+    "x.html. Prints the text and position of every keyword it marks. Comments and\n"
+    "line numbers are coloured 008000. Options are read from the fourth argument on.\n"
+    "\n"
+    "Options:\n"
+    "  -mFILE        keyword list (white-space separated words); may be repeated\n"
+    "  -nRRGGBB      colour of the keyword list of the same rank: the second -n\n"
+    "                colours the second -m (default 800000)\n"
+    "  -cOPEN-CLOSE  comment delimiter pair; may be repeated\n"
+    "  -l            line numbers (default off)\n"
+    "  -sN           font size, an integer (default 4)\n"
+    "  -fFACE        font face (default Courier New)\n"
+    "  -pR,G,B       background colour of the paragraph (default none)\n"
+    "\n"
+    "Example:\n"
+    "  subst2 page.htm src Hello.java -l -mkeywords.txt -n0000ff\n";
 
 splice::PageLayout page_layout(const RunOptions& o) {
   std::string opening = "\n<p";
@@ -83,6 +108,16 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
 }
 
 int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Only a lone "--help" or "--version" asks for them: among other arguments
+  // they are positional like any other.
+  if (args.size() == 1 && args[0] == "--help") {
+    out << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << kProgram << ' ' << build_info::kVersion << '\n';
+    return 0;
+  }
   if (args.size() < 2) {
     err << "usage: " << kProgram << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
     return 2;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
+#include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
 namespace subst2 {
@@ -136,6 +138,43 @@ std::vector<std::string> files_in(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+TEST(RunSubst2, LoneHelpOrVersionAnswersOnStandardOutput) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string out_begins;  // the start of standard output; empty: nothing printed
+    std::string err_begins;
+  } cases[] = {
+      {"help", {"--help"}, 0, "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n", ""},
+      {"version", {"--version"}, 0, std::string("subst2 ") + build_info::kVersion + "\n", ""},
+      // Among other arguments they are positional like any other.
+      {"help and more", {"--help", "src"}, 1, "", "subst2: cannot open template page '--help': "},
+      {"version and help", {"--version", "--help"}, 1, "",
+       "subst2: cannot open template page '--version': "},
+      {"help spelt otherwise", {"-help"}, 2, "", "usage: subst2 "},
+      {"upper case", {"--VERSION"}, 2, "", "usage: subst2 "},
+      {"short form", {"-h"}, 2, "", "usage: subst2 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(r.out, c.out_begins));
+    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(r.err, c.err_begins));
+  }
+}
+
+TEST(RunSubst2, HelpListsEveryOptionWithinEightyColumns) {
+  const RunResult r = run({"--help"});
+  ASSERT_EQ(0, r.status);
+  for (const char* option : {"-m", "-n", "-c", "-l", "-s", "-f", "-p"}) {
+    EXPECT_NE(std::string::npos, r.out.find(std::string("\n  ") + option)) << option;
+  }
+  EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(r.out));
+  EXPECT_EQ('\n', r.out.back());
 }
 
 TEST(RunSubst2, FewerThanTwoArgumentsIsUsageError) {
