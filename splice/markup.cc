@@ -137,10 +137,15 @@ bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, s
   return false;
 }
 
-void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
-                    std::string& out) {
+namespace {
+
+// `flush` runs whenever `out` has grown to `block` bytes.
+template <typename Flush>
+void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                   std::string& out, std::size_t block, const Flush& flush) {
   ByteReader in(listing);
   for (int c = in.get(); c >= 0; c = in.get()) {
+    if (out.size() >= block) flush();
     if (c == '/') {
       handle_slash(in, ctx, st, out);
     } else if (!ctx.opts.full_markup) {
@@ -155,6 +160,24 @@ void render_listing(std::string_view listing, const MarkupContext& ctx, RenderSt
       render(c, ctx, st, out);
     }
   }
+}
+
+}  // namespace
+
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    std::string& out) {
+  render_blocks(listing, ctx, st, out, std::string::npos, [] {});
+}
+
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    const TextSink& emit, std::size_t block) {
+  std::string out;
+  out.reserve(block + 256);
+  render_blocks(listing, ctx, st, out, block, [&] {
+    emit(out);
+    out.clear();
+  });
+  emit(out);
 }
 
 }  // namespace splice

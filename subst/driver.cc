@@ -6,7 +6,6 @@
 
 #include "generated/version.h"
 #include "platform/file_io.h"
-#include "splice/fixup.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
 #include "splice/pass.h"
@@ -210,11 +209,12 @@ int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::o
   render.line_numbers = run.options.line_numbers;
   splice::RenderState state;
   const splice::MarkupContext ctx{render, run.delimiters, page.scan.indent_width};
+  int fixes = 0;
   if (!splice::write_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx,
-                          state, why)) {
+                          state, true, fixes, why)) {
     return fail(why);
   }
-  if (!splice::fix_comment_openers(page.output_path, out, why)) return fail(why);
+  out << std::string(static_cast<std::size_t>(fixes), '.') << '\n';
   return 0;
 }
 
