@@ -53,9 +53,11 @@ struct SubstRun {
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings);
 
-// Runs the whole program on `args` (without the program name). Progress marks
-// go to `out`, diagnostics to `err`; returns the exit status.
-int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::ostream& out,
-              std::ostream& err);
+// Runs the whole program on `command_line` (without the program name).
+// Progress marks and the help and version texts go to `console`,
+// diagnostics to `err`; returns the exit status. With "--check" the output
+// page is compared, not written, and no marks are printed.
+int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
+              std::ostream& console, std::ostream& err);
 
 }  // namespace subst

@@ -1,6 +1,7 @@
 #include "subst1/driver.h"
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/version.h"
+#include "splice/testing/check_run.h"
 #include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
@@ -124,7 +126,7 @@ TEST(RunSubst1, LoneHelpOrVersionAnswersOnStandardOutput) {
     std::string out_begins;  // the start of standard output; empty: nothing printed
     std::string err_begins;
   } cases[] = {
-      {"help", {"--help"}, 0, "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n", ""},
+      {"help", {"--help"}, 0, "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n", ""},
       {"version", {"--version"}, 0, std::string("subst1 ") + build_info::kVersion + "\n", ""},
       // Among other arguments they are positional like any other.
       {"help and more", {"--help", "src"}, 1, "", "subst1: cannot open template page '--help': "},
@@ -143,10 +145,55 @@ TEST(RunSubst1, LoneHelpOrVersionAnswersOnStandardOutput) {
   }
 }
 
+TEST(RunSubst1, CheckIsNotCountedAmongTheArguments) {
+  using testing_support::OldPage;
+  const std::string usage = "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n";
+  const struct {
+    const char* label;
+    std::vector<std::string> args;  // "{page}", "{src}": the files below
+    OldPage old;  // made from the page of a run without "--check"
+    int status;
+    std::string err;  // "{out}": the output page's path
+  } cases[] = {
+      // Counted, it would turn three arguments into four and take the first
+      // marker, a.c, instead of b.c.
+      {"after the marker name", {"{page}", "{src}", "b.c", "--check"}, OldPage::AsMade, 0, ""},
+      {"before the marker name", {"{page}", "{src}", "--check", "b.c"}, OldPage::AsMade, 0, ""},
+      {"first, and twice", {"--check", "{page}", "{src}", "--check", "b.c"}, OldPage::AsMade, 0, ""},
+      {"with four arguments", {"{page}", "{src}", "b.c", "x", "--check"}, OldPage::AsMade, 0, ""},
+      {"a byte changed", {"{page}", "{src}", "b.c", "--check"}, OldPage::ByteChanged, 1,
+       "subst1: '{out}' is out of date\n"},
+      {"a byte less", {"{page}", "{src}", "--check"}, OldPage::ByteLess, 1,
+       "subst1: '{out}' is out of date\n"},
+      {"no page", {"{page}", "{src}", "--check"}, OldPage::Missing, 1,
+       "subst1: '{out}' does not exist\n"},
+      {"alone", {"--check"}, OldPage::Missing, 2, usage},
+      {"with the page only", {"{page}", "--check"}, OldPage::Missing, 2, usage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.write("page.htm", "<!-- substitution a.c -->\n<!-- substitution b.c -->\n");
+    std::filesystem::create_directory(dir.path("src"));
+    dir.write("src/a.c", "a\n");
+    dir.write("src/b.c", "b\n");
+    const std::map<std::string, std::string> names{
+        {"page", dir.path("page.htm")}, {"src", dir.path("src")}, {"out", dir.path("page.html")}};
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(testing_support::fill(a, names));
+    const testing_support::RunOutput r =
+        testing_support::run_on_old_page(run_subst1, args, dir.path(""), dir.path("page.html"), c.old);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(testing_support::fill(c.err, names), r.err);
+  }
+}
+
 TEST(RunSubst1, HelpShowsAnExampleWithinEightyColumns) {
   const RunResult r = run({"--help"});
   ASSERT_EQ(0, r.status);
   EXPECT_NE(std::string::npos, r.out.find("\nExample:\n  subst1 ")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\n  --check ")) << r.out;
   EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(r.out));
   EXPECT_EQ('\n', r.out.back());
 }

@@ -19,7 +19,7 @@ constexpr char kProgram[] = "subst2";
 constexpr char kCommentColour[] = "008000";
 
 constexpr char kHelp[] =
-    "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n"
+    "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
     "       subst2 --help | --version\n"
     "\n"
     "The second generation of subst: splices an HTML listing of the source file\n"
@@ -38,6 +38,9 @@ constexpr char kHelp[] =
     "  -sN           font size, an integer (default 4)\n"
     "  -fFACE        font face (default Courier New)\n"
     "  -pR,G,B       background colour of the paragraph (default none)\n"
+    "  --check       anywhere on the line: make the page but change no file and\n"
+    "                print no trace; exit 0 when the output page is up to date,\n"
+    "                1 when it differs or is missing\n"
     "\n"
     "Example:\n"
     "  subst2 page.htm src Hello.java -l -mkeywords.txt -n0000ff\n";
@@ -107,17 +110,24 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
   }
 }
 
-int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
+               std::ostream& err) {
   // Only a lone "--help" or "--version" asks for them: among other arguments
   // they are positional like any other.
-  if (args.size() == 1 && args[0] == "--help") {
-    out << kHelp;
+  if (command_line.size() == 1 && command_line[0] == "--help") {
+    console << kHelp;
     return 0;
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    out << kProgram << ' ' << build_info::kVersion << '\n';
+  if (command_line.size() == 1 && command_line[0] == "--version") {
+    console << kProgram << ' ' << build_info::kVersion << '\n';
     return 0;
   }
+  std::vector<std::string> args = command_line;
+  const bool check = splice::take_check_option(args);
+  // The trace tells of work on files the run keeps; a check run keeps none
+  // and shows only its warnings and its verdict.
+  std::ostream quiet(nullptr);
+  std::ostream& out = check ? quiet : console;
   if (args.size() < 2) {
     err << "usage: " << kProgram << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
     return 2;
@@ -154,7 +164,8 @@ int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ost
   splice::RenderState state;
   const splice::MarkupContext ctx{render, opts.delimiters, 0};
   int fixes = 0;
-  if (!splice::write_page(page, listing, page_layout(opts), ctx, state, false, fixes, why)) {
+  const auto finish_page = check ? splice::check_page : splice::write_page;
+  if (!finish_page(page, listing, page_layout(opts), ctx, state, false, fixes, why)) {
     return fail(why);
   }
   return 0;
