@@ -57,8 +57,10 @@ bool stream_page(const PageRun& run, std::string_view listing, const PageLayout&
   PageWriter writer(sink, fix_comment_openers);
   splice_page(run.page, run.scan, listing, layout, ctx, st,
               [&](std::string_view text) { writer.write(text); });
+  // The writer holds back the last bytes, and their fixes, until it finishes.
+  const bool ok = writer.finish(err);
   fixes = writer.fixes();
-  return writer.finish(err);
+  return ok;
 }
 
 }  // namespace
