@@ -5,21 +5,33 @@
 
 #include "platform/file_io_internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace platform {
 
-std::string from_text_mode(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\x1a') break;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text.push_back(c);
+void from_text_mode_in_place(std::string& bytes) {
+  bytes.resize(std::min(bytes.size(), bytes.find('\x1a')));
+  // Runs up to each CR move down whole; only a CR before LF is dropped.
+  const std::size_t size = bytes.size();
+  std::size_t to = bytes.find('\r');
+  if (to == std::string::npos) return;
+  for (std::size_t cr = to; cr < size;) {
+    if (cr + 1 >= size || bytes[cr + 1] != '\n') bytes[to++] = '\r';
+    const std::size_t from = cr + 1;
+    cr = bytes.find('\r', from);
+    if (cr == std::string::npos) cr = size;
+    std::memmove(bytes.data() + to, bytes.data() + from, cr - from);
+    to += cr - from;
   }
+  bytes.resize(to);
+}
+
+std::string from_text_mode(std::string_view bytes) {
+  std::string text(bytes);
+  from_text_mode_in_place(text);
   return text;
 }
 

@@ -11,6 +11,8 @@ namespace platform {
 // Text-mode read: CR LF becomes LF, any other byte passes, and the text ends
 // at the first byte 0x1A.
 std::string from_text_mode(std::string_view bytes);
+// The same translation over the bytes where they are.
+void from_text_mode_in_place(std::string& bytes);
 
 // Text-mode write: every LF becomes CR LF.
 std::string to_text_mode(std::string_view text);

@@ -23,6 +23,9 @@ class ByteReader {
   }
   // The next byte without consuming it, or -1 at the end of the input.
   int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
+  // The bytes not read yet, and a way past the first `n` of them.
+  std::string_view rest() const { return text_.substr(pos_); }
+  void skip(std::size_t n) { pos_ += n; }
 
  private:
   std::string_view text_;

@@ -32,14 +32,6 @@ const char* program_name(SubstVariant variant) {
   return variant == SubstVariant::SubstPre ? "subst-pre" : "subst";
 }
 
-splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
-  const std::string indent = splice::make_spaces(indent_width);
-  std::string opening = "\n" + indent + "<p style=\"";
-  if (o.background_colour) opening += "background-color: rgb(" + *o.background_colour + "); ";
-  opening += "font-size: " + o.font_size + ";\"><strong><font face=\"" + o.font_face + "\">";
-  return {opening, indent};
-}
-
 // Every pass cuts its text to the region first when asked, then marks it;
 // "|" follows each pass.
 struct PassRunner {
@@ -85,6 +77,14 @@ bool run_passes(PassRunner& runner, std::string& err) {
 }
 
 }  // namespace
+
+splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
+  const std::string indent = splice::make_spaces(indent_width);
+  std::string opening = "\n" + indent + "<p style=\"";
+  if (o.background_colour) opening += "background-color: rgb(" + *o.background_colour + "); ";
+  opening += "font-size: " + o.font_size + ";\"><strong><font face=\"" + o.font_face + "\">";
+  return {opening, indent};
+}
 
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings) {
