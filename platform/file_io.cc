@@ -52,15 +52,18 @@ bool read_file(const std::string& path, std::string& bytes, std::string& err) {
     return false;
   }
   bytes.clear();
-  // Sized up front, so a big file is not held at up to twice its size.
+  long size = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    size = std::ftell(f);
     std::rewind(f);
   }
   char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::size_t n = std::fread(buf, 1, sizeof buf, f);
+  // Sized up front, so a big file is not held at up to twice its size; but
+  // only once a block has come: a directory opens, claims the largest size
+  // there is and fails its first read.
+  if (n > 0 && size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  for (; n > 0; n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
   const bool failed = std::ferror(f) != 0;
   const int saved = errno;
   std::fclose(f);

@@ -63,6 +63,17 @@ TEST(ReadFile, ReportsMissingFile) {
   EXPECT_EQ("No such file or directory", err);
 }
 
+// A directory opens like a file and claims a huge size: it must fail like
+// any unreadable file, not exhaust memory on that size.
+TEST(ReadFile, ReportsDirectory) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path("sub"));
+  std::string bytes = "old";
+  std::string err;
+  EXPECT_FALSE(read_file(dir.path("sub"), bytes, err));
+  EXPECT_EQ("Is a directory", err);
+}
+
 TEST(ReadFile, ReadsEveryByte) {
   TempDir dir;
   const std::string content("a\r\n\0\x1a\xff", 6);
