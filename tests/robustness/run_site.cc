@@ -32,7 +32,7 @@ Outcome run(Program p, const std::vector<std::string>& args) {
   switch (p) {
     case Program::Subst: o.status = subst::run_subst(args, subst::SubstVariant::Subst, out, err); break;
     case Program::Subst2: o.status = subst2::run_subst2(args, out, err); break;
-    case Program::Subst1: o.status = subst1::run_subst1(args, err); break;
+    case Program::Subst1: o.status = subst1::run_subst1(args, out, err); break;
     case Program::Valpatch: o.status = valpatch::run_valpatch(args, out, err); break;
   }
   o.out = out.str();
