@@ -5,6 +5,8 @@
 # absent), every file under CASE_DIR/expected with the file of the same path,
 # every other input file with its original, and the set of files left with
 # the inputs and the expected files together (so scratch files must be gone).
+# In CASE_DIR/stdout and CASE_DIR/stderr the text @PROJECT_VERSION@ stands for
+# the VERSION given to this script, so a version bump changes no case.
 # An argument can hold no ';', cannot end in a backslash and cannot be one of
 # execute_process's keywords (CMake reads the args file as a list).
 
@@ -71,7 +73,15 @@ endif()
 foreach(stream stdout stderr)
   set(actual ${WORK_DIR}.${stream})
   if(EXISTS ${CASE_DIR}/${stream})
-    same_bytes(${CASE_DIR}/${stream} ${actual} same)
+    set(want ${CASE_DIR}/${stream})
+    file(READ ${want} text)
+    string(FIND "${text}" "@PROJECT_VERSION@" at)
+    if(NOT at EQUAL -1)
+      string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
+      set(want ${WORK_DIR}.want.${stream})
+      file(WRITE ${want} "${text}")
+    endif()
+    same_bytes(${want} ${actual} same)
   else()
     file(SIZE ${actual} size)
     if(size EQUAL 0)

@@ -133,6 +133,44 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string& 
   return file.open(path, err) && file.write(bytes, err) && file.commit(err);
 }
 
+FileComparison::~FileComparison() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool FileComparison::open(const std::string& path, bool& missing, std::string& err) {
+  file_ = std::fopen(path.c_str(), "rb");
+  missing = file_ == nullptr && errno == ENOENT;
+  if (file_ != nullptr) return true;
+  err = std::strerror(errno);
+  return false;
+}
+
+bool FileComparison::compare(std::string_view bytes, std::string& err) {
+  if (differs_) return false;
+  buffer_.resize(bytes.size());
+  const std::size_t n = std::fread(buffer_.data(), 1, bytes.size(), file_);
+  if (n < bytes.size() && std::ferror(file_) != 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  // A file that ends early differs as well.
+  differs_ = n < bytes.size() || std::memcmp(buffer_.data(), bytes.data(), n) != 0;
+  return !differs_;
+}
+
+bool FileComparison::finish(std::string& err) {
+  if (differs_) return false;
+  if (std::fgetc(file_) != EOF) {
+    differs_ = true;
+    return false;
+  }
+  if (std::ferror(file_) != 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 void remove_file(const std::string& path) { std::remove(path.c_str()); }
 
 }  // namespace platform
