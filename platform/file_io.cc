@@ -3,21 +3,35 @@
 
 #include "platform/file_io.h"
 
+#include "platform/file_io_internal.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace platform {
 
-std::string from_text_mode(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\x1a') break;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text.push_back(c);
+void from_text_mode_in_place(std::string& bytes) {
+  bytes.resize(std::min(bytes.size(), bytes.find('\x1a')));
+  // Runs up to each CR move down whole; only a CR before LF is dropped.
+  const std::size_t size = bytes.size();
+  std::size_t to = bytes.find('\r');
+  if (to == std::string::npos) return;
+  for (std::size_t cr = to; cr < size;) {
+    if (cr + 1 >= size || bytes[cr + 1] != '\n') bytes[to++] = '\r';
+    const std::size_t from = cr + 1;
+    cr = bytes.find('\r', from);
+    if (cr == std::string::npos) cr = size;
+    std::memmove(bytes.data() + to, bytes.data() + from, cr - from);
+    to += cr - from;
   }
+  bytes.resize(to);
+}
+
+std::string from_text_mode(std::string_view bytes) {
+  std::string text(bytes);
+  from_text_mode_in_place(text);
   return text;
 }
 
@@ -38,6 +52,12 @@ bool read_file(const std::string& path, std::string& bytes, std::string& err) {
     return false;
   }
   bytes.clear();
+  // Sized up front, so a big file is not held at up to twice its size.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    std::rewind(f);
+  }
   char buf[1 << 16];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
@@ -67,6 +87,47 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& er
     return false;
   }
   return true;
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (file_ != nullptr) std::fclose(file_);
+  if (!scratch_.empty()) std::remove(scratch_.c_str());
+}
+
+bool ReplacementFile::open(const std::string& path, std::string& err) {
+  path_ = path;
+  scratch_ = path + ".tmp" + std::to_string(detail::process_id());
+  file_ = std::fopen(scratch_.c_str(), "wb");
+  if (file_ == nullptr) {
+    err = std::strerror(errno);
+    scratch_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool ReplacementFile::write(std::string_view bytes, std::string& err) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return true;
+  err = std::strerror(errno);
+  return false;
+}
+
+bool ReplacementFile::commit(std::string& err) {
+  // A full disk may first show when the buffer is flushed at close.
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!closed) {
+    err = std::strerror(errno);
+    return false;
+  }
+  if (!detail::move_over(scratch_, path_, err)) return false;
+  scratch_.clear();
+  return true;
+}
+
+bool replace_file(const std::string& path, std::string_view bytes, std::string& err) {
+  ReplacementFile file;
+  return file.open(path, err) && file.write(bytes, err) && file.commit(err);
 }
 
 void remove_file(const std::string& path) { std::remove(path.c_str()); }

@@ -2,6 +2,7 @@
 // File access for every program: whole-file binary reads and writes, the
 // text-mode line-end translation done by hand, path mapping and atomic replace.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace platform {
 // Text-mode read: CR LF becomes LF, any other byte passes, and the text ends
 // at the first byte 0x1A.
 std::string from_text_mode(std::string_view bytes);
+// The same translation over the bytes where they are.
+void from_text_mode_in_place(std::string& bytes);
 
 // Text-mode write: every LF becomes CR LF.
 std::string to_text_mode(std::string_view text);
@@ -30,6 +33,28 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& er
 // keeping the old file's permission bits. Either the whole new content is in
 // place or the old file is untouched.
 bool replace_file(const std::string& path, std::string_view bytes, std::string& err);
+
+// A file written in pieces beside `path` and renamed over it only when whole,
+// so that a run that fails part-way leaves the old file as it was.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  // Removes the scratch file unless it was committed.
+  ~ReplacementFile();
+
+  bool open(const std::string& path, std::string& err);
+  bool write(std::string_view bytes, std::string& err);
+  // Closes the scratch file, gives it the old file's permission bits and
+  // renames it over the target.
+  bool commit(std::string& err);
+
+ private:
+  std::string path_;
+  std::string scratch_;
+  std::FILE* file_ = nullptr;
+};
 
 // Removes the file; a file that is not there is no error.
 void remove_file(const std::string& path);

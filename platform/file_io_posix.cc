@@ -1,4 +1,4 @@
-// POSIX half of the file layer: path mapping and the atomic replace.
+// POSIX half of the file layer: path mapping and the atomic rename.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/file_io.h"
+#include "platform/file_io_internal.h"
 
 namespace platform {
 
@@ -19,22 +20,22 @@ std::string native_path(std::string_view path) {
   return p;
 }
 
-bool replace_file(const std::string& path, std::string_view bytes, std::string& err) {
+namespace detail {
+
+unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+bool move_over(const std::string& scratch, const std::string& path, std::string& err) {
+  // A new page gets the usual mode from the umask; a replaced one keeps its own.
   struct stat old_stat;
   const bool had_old = ::stat(path.c_str(), &old_stat) == 0;
-  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  if (!write_file(tmp, bytes, err)) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  // A new page gets the usual mode from the umask; a replaced one keeps its own.
-  const bool mode_kept = !had_old || ::chmod(tmp.c_str(), old_stat.st_mode & 07777) == 0;
-  if (!mode_kept || std::rename(tmp.c_str(), path.c_str()) != 0) {
+  if ((had_old && ::chmod(scratch.c_str(), old_stat.st_mode & 07777) != 0) ||
+      std::rename(scratch.c_str(), path.c_str()) != 0) {
     err = std::strerror(errno);
-    std::remove(tmp.c_str());
     return false;
   }
   return true;
 }
+
+}  // namespace detail
 
 }  // namespace platform

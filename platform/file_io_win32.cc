@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "platform/file_io_internal.h"
 
 namespace platform {
 
@@ -34,24 +35,23 @@ std::string last_error_text() {
 
 }  // namespace
 
-bool replace_file(const std::string& path, std::string_view bytes, std::string& err) {
-  const std::wstring wpath = widen(path);
-  const DWORD old_attrs = ::GetFileAttributesW(wpath.c_str());
-  const std::string tmp = path + ".tmp" + std::to_string(::GetCurrentProcessId());
-  if (!write_file(tmp, bytes, err)) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  const std::wstring wtmp = widen(tmp);
+namespace detail {
+
+unsigned long process_id() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
+
+bool move_over(const std::string& scratch, const std::string& path, std::string& err) {
+  const DWORD old_attrs = ::GetFileAttributesW(widen(path).c_str());
+  const std::wstring wscratch = widen(scratch);
   if (old_attrs != INVALID_FILE_ATTRIBUTES) {
-    ::SetFileAttributesW(wtmp.c_str(), old_attrs & FILE_ATTRIBUTE_READONLY);
+    ::SetFileAttributesW(wscratch.c_str(), old_attrs & FILE_ATTRIBUTE_READONLY);
   }
-  if (!::MoveFileExW(wtmp.c_str(), wpath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (!::MoveFileExW(wscratch.c_str(), widen(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
     err = last_error_text();
-    std::remove(tmp.c_str());
     return false;
   }
   return true;
 }
+
+}  // namespace detail
 
 }  // namespace platform

@@ -1,57 +1,91 @@
-// Fix-up pass over the whole output page, head and tail included.
+// The fix-up as a filter over the page's bytes. Patterns hold no line end, so
+// it gives the same result before or after the text-mode translation.
 
 #include "splice/fixup.h"
 
-#include "platform/file_io.h"
 #include "splice/text_edit.h"
 
 namespace splice {
 
 namespace {
 
-int sweep(std::string& page, std::string_view pattern, std::string_view replacement) {
-  int removed = 0;
-  Pos length = static_cast<Pos>(page.size());
-  Pos p = 0;
-  for (;;) {
-    const WordMatch match = find_word_bounded(page, pattern, p, length);
-    if (match.pos < 0) break;
-    if (!match.whole) {
-      // A partial occurrence is left as it is; the search goes on after it.
-      p = match.pos + static_cast<Pos>(pattern.size());
-      continue;
-    }
-    replace_at_bounded(page, pattern, replacement, match.pos, length);
-    length -= static_cast<Pos>(pattern.size() - replacement.size());
-    ++removed;
-    // The same position again: a pattern can form anew where one was removed.
-    p = match.pos;
-  }
-  return removed;
-}
+constexpr std::string_view kColourEnd = "</font>";
+// The bytes after an occurrence that decide whether it is whole: a word byte,
+// or a highlight mark's closing "<@/".
+constexpr std::size_t kLookAhead = 3;
 
 }  // namespace
 
-int fix_comment_openers_text(std::string& page) {
-  const int first = sweep(page, "/**</font>", "/**");
-  return first + sweep(page, "/*</font>", "/*");
+OpenerFix::OpenerFix(std::string_view opener)
+    : pattern_(std::string(opener) + std::string(kColourEnd)), opener_size_(opener.size()) {}
+
+void OpenerFix::feed(std::string_view bytes, std::string& out) {
+  pending_.append(bytes);
+  process(false, out);
 }
 
-bool fix_comment_openers(const std::string& path, std::ostream& console, std::string& err) {
-  std::string page;
-  std::string io_err;
-  if (!platform::read_file(path, page, io_err)) {
-    err = "cannot read output page '" + path + "': " + io_err;
-    return false;
+void OpenerFix::finish(std::string& out) { process(true, out); }
+
+void OpenerFix::emit(std::size_t from, std::size_t to, std::string& out) {
+  if (to <= from) return;
+  out.append(pending_, from, to - from);
+  emitted_ += to - from;
+  last_emitted_ = static_cast<unsigned char>(pending_[to - 1]);
+}
+
+void OpenerFix::process(bool at_end, std::string& out) {
+  std::string& buf = pending_;
+  const std::size_t len = pattern_.size();
+  std::size_t from = 0;  // bytes before this are passed on
+  for (;;) {
+    const std::size_t k = buf.find(pattern_, from);
+    if (k == std::string::npos) {
+      // The last bytes may begin an occurrence that the next piece completes.
+      const std::size_t keep = at_end ? 0 : std::min(buf.size() - from, len - 1);
+      emit(from, buf.size() - keep, out);
+      buf.erase(0, buf.size() - keep);
+      return;
+    }
+    const std::size_t end = k + len;
+    if (!at_end && buf.size() < end + kLookAhead) {
+      emit(from, k, out);
+      buf.erase(0, k);
+      return;
+    }
+    // The byte before is the last one passed on when the occurrence starts
+    // where an earlier one was taken out.
+    const unsigned char before = k > from ? static_cast<unsigned char>(buf[k - 1]) : last_emitted_;
+    const bool at_start = emitted_ + (k - from) == 0;
+    bool whole = true;
+    if (!at_start) {
+      if (end < buf.size() && is_word_byte(static_cast<unsigned char>(buf[end]))) whole = false;
+      if (is_word_byte(before)) whole = false;
+      if (end + 2 < buf.size() && buf.compare(end, 3, "<@/") == 0) whole = false;
+    }
+    if (!whole) {
+      emit(from, end, out);
+      from = end;
+      continue;
+    }
+    // The opener moves up to the removed colour end's last bytes and is
+    // looked at again there: a colour end may follow it once more.
+    emit(from, k, out);
+    buf.replace(end - opener_size_, opener_size_, pattern_, 0, opener_size_);
+    from = end - opener_size_;
+    ++removed_;
   }
-  const int removed = fix_comment_openers_text(page);
-  console << std::string(static_cast<std::size_t>(removed), '.');
-  if (removed > 0 && !platform::replace_file(path, page, io_err)) {
-    err = "cannot write output page '" + path + "': " + io_err;
-    return false;
-  }
-  console << '\n';
-  return true;
+}
+
+int fix_comment_openers_text(std::string& page) {
+  OpenerFix double_star("/**");
+  OpenerFix single_star("/*");
+  std::string swept;
+  double_star.feed(page, swept);
+  double_star.finish(swept);
+  page.clear();
+  single_star.feed(swept, page);
+  single_star.finish(page);
+  return double_star.removed() + single_star.removed();
 }
 
 }  // namespace splice

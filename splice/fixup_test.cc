@@ -1,12 +1,11 @@
 #include "splice/fixup.h"
 
-#include <filesystem>
-#include <sstream>
-#include <thread>
+#include <random>
 
 #include <gtest/gtest.h>
 
-#include "splice/testing/temp_dir.h"
+#include "splice/page_writer.h"
+#include "splice/testing/reference_fixup.h"
 
 namespace splice {
 namespace {
@@ -37,30 +36,77 @@ TEST(FixCommentOpenersText, Sweeps) {
   }
 }
 
-TEST(FixCommentOpeners, RewritesOnlyWhenSomethingChanged) {
-  testing_support::TempDir dir;
-  const std::string clean = dir.write("clean.html", "<p>\r\n/* a */</font>\r\n");
-  const auto before = std::filesystem::last_write_time(clean);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::ostringstream console;
-  std::string err;
-  ASSERT_TRUE(fix_comment_openers(clean, console, err)) << err;
-  EXPECT_EQ("\n", console.str());
-  EXPECT_EQ(before, std::filesystem::last_write_time(clean));
+// The page fed in pieces of every size gives the bytes and count of the
+// literal sweeps, on pages built from the fragments that decide a match.
+TEST(OpenerFix, StreamingMatchesLiteralSweepsOnRandomPages) {
+  const char* fragments[] = {"/**", "/*", "</font>", "<@/", "a", "_", " ", "\r\n", "/", "*", "<", "9"};
+  std::mt19937 rng(7);
+  for (int n = 0; n < 4000; ++n) {
+    std::string page;
+    const int parts = static_cast<int>(rng() % 14);
+    for (int i = 0; i < parts; ++i) page += fragments[rng() % std::size(fragments)];
+    std::string want = page;
+    const int want_removed = testing_support::reference_fix_comment_openers(want);
 
-  const std::string dirty = dir.write("dirty.html", "/**</font>\r\n/**</font>/*</font>\r\n");
-  console.str("");
-  ASSERT_TRUE(fix_comment_openers(dirty, console, err)) << err;
-  EXPECT_EQ("...\n", console.str());
-  EXPECT_EQ("/**\r\n/**/*\r\n", dir.read("dirty.html"));
+    std::string whole = page;
+    EXPECT_EQ(want_removed, fix_comment_openers_text(whole)) << page;
+    EXPECT_EQ(want, whole) << page;
+
+    // Both filters fed in small pieces, as a page arrives block by block.
+    const std::size_t piece = 1 + rng() % 5;
+    OpenerFix double_star("/**");
+    OpenerFix single_star("/*");
+    std::string swept;
+    std::string got;
+    for (std::size_t i = 0; i < page.size(); i += piece) {
+      double_star.feed(std::string_view(page).substr(i, piece), swept);
+      single_star.feed(swept, got);
+      swept.clear();
+    }
+    double_star.finish(swept);
+    single_star.feed(swept, got);
+    single_star.finish(got);
+    EXPECT_EQ(want, got) << page;
+    EXPECT_EQ(want_removed, double_star.removed() + single_star.removed()) << page;
+  }
 }
 
-TEST(FixCommentOpeners, ReportsMissingPage) {
-  testing_support::TempDir dir;
-  std::ostringstream console;
+TEST(PageWriter, FixesAndTranslatesLineEnds) {
+  std::string got;
+  PageWriter writer(
+      [&](std::string_view bytes, std::string&) {
+        got.append(bytes);
+        return true;
+      },
+      true);
+  for (const char* piece : {"a\n/*", "*</font>\n", "/*</font>x /*</font>"}) writer.write(piece);
   std::string err;
-  EXPECT_FALSE(fix_comment_openers(dir.path("none.html"), console, err));
-  EXPECT_NE(std::string::npos, err.find("No such file or directory"));
+  ASSERT_TRUE(writer.finish(err));
+  EXPECT_EQ("a\r\n/**\r\n/*</font>x /*", got);
+  EXPECT_EQ(2, writer.fixes());
+}
+
+TEST(PageWriter, PassesBlocksAndStopsAtTheFirstFailure) {
+  std::string got;
+  int calls = 0;
+  PageWriter writer(
+      [&](std::string_view bytes, std::string& err) {
+        if (++calls == 2) {
+          err = "disk full";
+          return false;
+        }
+        got.append(bytes);
+        return true;
+      },
+      false);
+  const std::string line(1000, 'x');
+  for (int i = 0; i < 200; ++i) writer.write(line + "\n");
+  std::string err;
+  EXPECT_FALSE(writer.finish(err));
+  EXPECT_EQ("disk full", err);
+  EXPECT_EQ(2, calls);
+  EXPECT_GE(got.size(), PageWriter::kBlock);
+  EXPECT_EQ(std::string(line + "\r\n").substr(0, 100), got.substr(0, 100));
 }
 
 }  // namespace

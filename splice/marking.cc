@@ -19,10 +19,8 @@ std::string highlight_mark(std::string_view colour, std::string_view word) {
   return mark;
 }
 
-bool load_word_list(const std::string& path, std::vector<std::string>& words, std::string& err) {
-  std::string bytes;
-  if (!platform::read_file(path, bytes, err)) return false;
-  words.clear();
+std::vector<std::string> split_word_list(std::string_view bytes) {
+  std::vector<std::string> words;
   const auto space = [](char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
   };
@@ -31,8 +29,15 @@ bool load_word_list(const std::string& path, std::vector<std::string>& words, st
     while (i < bytes.size() && space(bytes[i])) ++i;
     const std::size_t start = i;
     while (i < bytes.size() && !space(bytes[i])) ++i;
-    if (i > start) words.emplace_back(bytes, start, i - start);
+    if (i > start) words.emplace_back(bytes.substr(start, i - start));
   }
+  return words;
+}
+
+bool load_word_list(const std::string& path, std::vector<std::string>& words, std::string& err) {
+  std::string bytes;
+  if (!platform::read_file(path, bytes, err)) return false;
+  words = split_word_list(bytes);
   return true;
 }
 

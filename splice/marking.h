@@ -23,6 +23,9 @@ std::string highlight_mark(std::string_view colour, std::string_view word);
 // Returns false with `err` when the file cannot be read.
 bool load_word_list(const std::string& path, std::vector<std::string>& words, std::string& err);
 
+// The words of a keyword list's bytes, as load_word_list splits them.
+std::vector<std::string> split_word_list(std::string_view bytes);
+
 // The file's entries: split at CR, the byte after each CR dropped; a file
 // without CR is split at LF. Returns false with `err` when it cannot be read.
 bool load_line_list(const std::string& path, std::vector<std::string>& entries, std::string& err);

@@ -212,6 +212,23 @@ TEST(SplitLineList, Entries) {
   }
 }
 
+TEST(SplitWordList, Words) {
+  using namespace std::string_literals;
+  const SplitCase cases[] = {
+      {"empty", "", {}},
+      {"only white space", " \t\r\n\v\f", {}},
+      {"every white-space byte separates", "a\tb\vc\fd\re\nf g", {"a", "b", "c", "d", "e", "f", "g"}},
+      {"duplicates kept in order", "int  int\r\nfor", {"int", "int", "for"}},
+      {"high bytes are word bytes", "\xe9t \xa0", {"\xe9t", "\xa0"}},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, split_word_list(c.bytes));
+  }
+  // A zero byte is no separator: the word keeps it.
+  EXPECT_EQ((std::vector<std::string>{"a\0b"s, "c"}), split_word_list("a\0b c"s));
+}
+
 TEST(LoadLists, ReadFilesAndReportMissing) {
   testing_support::TempDir dir;
   std::vector<std::string> words = {"old"};

@@ -137,10 +137,54 @@ bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, s
   return false;
 }
 
-void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
-                    std::string& out) {
+namespace {
+
+// How the main loop treats each byte: most bytes of a listing are copied as
+// they are, and runs of spaces are the next most common.
+enum class ByteKind : unsigned char { Copied, Space, Dispatched };
+
+struct ByteKinds {
+  ByteKind kind[256];
+
+  explicit ByteKinds(const MarkupContext& ctx) {
+    for (ByteKind& k : kind) k = ByteKind::Copied;
+    for (const unsigned char c : {'\n', '\r', '"', '&', '<', '>', '/'}) kind[c] = ByteKind::Dispatched;
+    kind[static_cast<unsigned char>(' ')] = ByteKind::Space;
+    if (!ctx.opts.full_markup) return;
+    kind[static_cast<unsigned char>('*')] = ByteKind::Dispatched;
+    for (const DelimiterPair& pair : ctx.delimiters) {
+      if (pair.opener.size() != 1) continue;
+      kind[static_cast<unsigned char>(pair.opener[0])] = ByteKind::Dispatched;
+      if (!pair.closer.empty()) kind[static_cast<unsigned char>(pair.closer[0])] = ByteKind::Dispatched;
+    }
+  }
+};
+
+// `flush` runs whenever `out` has grown to `block` bytes.
+template <typename Flush>
+void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                   std::string& out, std::size_t block, const Flush& flush) {
+  const ByteKinds kinds(ctx);
+  const auto kind_of = [&](char c) { return kinds.kind[static_cast<unsigned char>(c)]; };
   ByteReader in(listing);
-  for (int c = in.get(); c >= 0; c = in.get()) {
+  for (;;) {
+    if (out.size() >= block) flush();
+    // Copied bytes and spaces go in runs, with what render_char would write.
+    const std::string_view rest = in.rest().substr(0, block);
+    std::size_t n = 0;
+    while (n < rest.size() && kind_of(rest[n]) == ByteKind::Copied) ++n;
+    if (n > 0) {
+      out.append(rest.data(), n);
+    } else {
+      while (n < rest.size() && kind_of(rest[n]) == ByteKind::Space) ++n;
+      for (std::size_t i = 0; i < n; ++i) out += st.raw_mode ? " " : "&nbsp;";
+    }
+    if (n > 0) {
+      in.skip(n);
+      continue;
+    }
+    const int c = in.get();
+    if (c < 0) break;
     if (c == '/') {
       handle_slash(in, ctx, st, out);
     } else if (!ctx.opts.full_markup) {
@@ -155,6 +199,24 @@ void render_listing(std::string_view listing, const MarkupContext& ctx, RenderSt
       render(c, ctx, st, out);
     }
   }
+}
+
+}  // namespace
+
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    std::string& out) {
+  render_blocks(listing, ctx, st, out, std::string::npos, [] {});
+}
+
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    const TextSink& emit, std::size_t block) {
+  std::string out;
+  out.reserve(block + 256);
+  render_blocks(listing, ctx, st, out, block, [&] {
+    emit(out);
+    out.clear();
+  });
+  emit(out);
 }
 
 }  // namespace splice

@@ -2,6 +2,7 @@
 // The markup state machine: comment colours, raw HTML tokens, raw-mode
 // switches and one-byte comment delimiters in the listing's byte stream.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ class ByteReader {
   }
   // The next byte without consuming it, or -1 at the end of the input.
   int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
+  // The bytes not read yet, and a way past the first `n` of them.
+  std::string_view rest() const { return text_.substr(pos_); }
+  void skip(std::size_t n) { pos_ += n; }
 
  private:
   std::string_view text_;
@@ -58,8 +62,16 @@ void handle_close_angle(ByteReader& in, const MarkupContext& ctx, RenderState& s
 // closer of a pair whose opener is one byte long; returns whether it did.
 bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, std::string& out);
 
+// Receives rendered text in pieces.
+using TextSink = std::function<void(std::string_view)>;
+
 // The streaming loop: renders the whole listing through the handlers.
 void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
                     std::string& out);
+
+// The same, handing the output to `emit` in blocks of about `block` bytes
+// instead of holding all of it.
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    const TextSink& emit, std::size_t block = std::size_t{1} << 16);
 
 }  // namespace splice

@@ -1,6 +1,10 @@
 #include "splice/markup.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
+
+#include "splice/testing/reference_render.h"
 
 namespace splice {
 namespace {
@@ -134,6 +138,46 @@ TEST(RenderListing, FirstGenerationOnlyPassesRawTokens) {
   EXPECT_EQ("<b>x", listing("/*# <b> */x", {}, opts));
   EXPECT_EQ("&lt;@a&gt;@", listing("<@a>@", {}, opts));
   EXPECT_EQ("/*", listing("/*", {}, opts));
+}
+
+// The loop that copies runs gives the bytes and end state of the byte-by-byte
+// loop, in one piece and in small blocks, for every kind of settings.
+TEST(RenderListing, RunsMatchByteByByteLoopOnRandomListings) {
+  const char* fragments[] = {"/*", "*/", "//", "/*#", "<font", " color=x", "<@", ">@", "<",
+                             ">", "\"", "&", " ", "    ", "\r\n", "\n", "\r", "a", "int", "#",
+                             "'", "-", "*", "/", "\t", "\xe9", "@"};
+  const char* delimiter_values[] = {"'-'", "#", "\"-\"", "ab-c", " -x", "-", ""};
+  std::mt19937 rng(11);
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    const int parts = static_cast<int>(rng() % 20);
+    for (int i = 0; i < parts; ++i) text += fragments[rng() % std::size(fragments)];
+    DelimiterTable delimiters;
+    for (unsigned d = rng() % 3; d > 0; --d) {
+      add_delimiter_pair(delimiter_values[rng() % std::size(delimiter_values)], delimiters);
+    }
+    RenderOptions opts;
+    opts.line_numbers = rng() % 2 == 0;
+    opts.full_markup = rng() % 4 != 0;
+    opts.indent_lines = rng() % 2 == 0;
+    const MarkupContext ctx{opts, delimiters, static_cast<int>(rng() % 3)};
+
+    RenderState want_state;
+    std::string want;
+    testing_support::reference_render_listing(text, ctx, want_state, want);
+
+    RenderState st;
+    std::string got;
+    render_listing(text, ctx, st, got);
+    EXPECT_EQ(want, got) << text;
+    EXPECT_EQ(want_state.comment, st.comment) << text;
+    EXPECT_EQ(want_state.raw_mode, st.raw_mode) << text;
+
+    RenderState block_state;
+    std::string blocks;
+    render_listing(text, ctx, block_state, [&](std::string_view b) { blocks += b; }, 1 + rng() % 8);
+    EXPECT_EQ(want, blocks) << text;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "splice/page_io.h"
 
 #include "platform/file_io.h"
+#include "splice/page_writer.h"
 
 namespace splice {
 
@@ -47,10 +48,20 @@ bool run_stage_passes(const PageRun& run,
 }
 
 bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, std::string& err) {
-  const std::string result = splice_page(run.page, run.scan, listing, layout, ctx, st);
+                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
+                int& fixes, std::string& err) {
+  platform::ReplacementFile file;
   std::string why;
-  if (platform::replace_file(run.output_path, platform::to_text_mode(result), why)) return true;
+  if (file.open(run.output_path, why)) {
+    PageWriter writer([&](std::string_view bytes, std::string& e) { return file.write(bytes, e); },
+                      fix_comment_openers);
+    splice_page(run.page, run.scan, listing, layout, ctx, st,
+                [&](std::string_view text) { writer.write(text); });
+    if (writer.finish(why) && file.commit(why)) {
+      fixes = writer.fixes();
+      return true;
+    }
+  }
   err = "cannot write output page '" + run.output_path + "': " + why;
   return false;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The files of a substitution run: the template page read and scanned, the
-// source read and passed through the stage files, the output page written
-// whole.
+// source read and passed through the stage files, the output page streamed.
 
 #include <functional>
 #include <optional>
@@ -38,9 +37,13 @@ bool run_stage_passes(const PageRun& run,
                       const std::function<bool(StageChain&, std::string& err)>& passes,
                       std::string& listing, std::string& err);
 
-// Splices the listing (text-mode text) into the page and replaces the output
-// page with the result; false with a message in `err` on a failure.
+// Splices the listing (text-mode text) into the page and streams the result
+// over the output page, which is replaced only once it is whole. With
+// `fix_comment_openers` the colour ends after comment openers are taken out
+// on the way and counted in `fixes`. False with a message in `err` on a
+// failure.
 bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, std::string& err);
+                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
+                int& fixes, std::string& err);
 
 }  // namespace splice

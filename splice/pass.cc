@@ -7,9 +7,9 @@
 
 namespace splice {
 
-bool run_pass(std::string_view input, const std::string& out_path, const PassStep& step,
+bool run_pass(std::string text, const std::string& out_path, const PassStep& step,
               std::string& err) {
-  std::string text(cut_at_zero(input));
+  text.resize(cut_at_zero(text).size());
   step(text);
   std::string why;
   if (!platform::write_file(out_path, text, why)) {
@@ -46,19 +46,17 @@ StageChain::StageChain(const std::string& source_path, std::string source_text)
 
 bool StageChain::pass(const PassStep& step, std::string& err) {
   if (passes_++ == 0) {
-    const bool ok = run_pass(source_text_, first_stage_, step, err);
-    source_text_ = std::string();  // read once
-    return ok;
+    // Read once: the text moves into the pass.
+    return run_pass(std::move(source_text_), first_stage_, step, err);
   }
   std::string input;
-  return read_stage(first_stage_, input, err) && run_pass(input, second_stage_, step, err) &&
+  return read_stage(first_stage_, input, err) && run_pass(std::move(input), second_stage_, step, err) &&
          copy_file(second_stage_, first_stage_, err);
 }
 
 bool StageChain::read_listing(std::string& listing, std::string& err) const {
-  std::string bytes;
-  if (!read_stage(first_stage_, bytes, err)) return false;
-  listing = platform::from_text_mode(bytes);
+  if (!read_stage(first_stage_, listing, err)) return false;
+  platform::from_text_mode_in_place(listing);
   return true;
 }
 

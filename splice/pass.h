@@ -13,7 +13,7 @@ using PassStep = std::function<void(std::string&)>;
 // One pass over a file's bytes: cuts them at their first zero byte, lets
 // `step` edit the text, and writes it to `out_path`. Returns false with `err`
 // when the output cannot be written.
-bool run_pass(std::string_view input, const std::string& out_path, const PassStep& step,
+bool run_pass(std::string input, const std::string& out_path, const PassStep& step,
               std::string& err);
 
 // Copies the bytes of `from` onto `to`; returns false with `err` on a failure.

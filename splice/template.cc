@@ -70,20 +70,19 @@ std::string output_page_path(std::string_view template_path) {
   return std::string(template_path) + "l";
 }
 
-std::string splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
-                        const PageLayout& layout, const MarkupContext& ctx, RenderState& st) {
+void splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
+                 const PageLayout& layout, const MarkupContext& ctx, RenderState& st,
+                 const TextSink& emit) {
   const std::size_t marker_end = static_cast<std::size_t>(scan.marker_end);
-  std::string out;
-  out.reserve(page.size() + listing.size() * 2 + 256);
-  out += page.substr(0, marker_end);
-  out += layout.paragraph_opening;
+  emit(page.substr(0, marker_end));
+  std::string opening = layout.paragraph_opening;
   if (ctx.opts.line_numbers) {
-    out += "<font color=\"#";
-    out += ctx.opts.comment_colour;
-    out += "\">001</font>&nbsp;&nbsp;";
+    opening += "<font color=\"#";
+    opening += ctx.opts.comment_colour;
+    opening += "\">001</font>&nbsp;&nbsp;";
   }
-  render_listing(listing, ctx, st, out);
-  out += "</font></strong></p>\n";
+  emit(opening);
+  render_listing(listing, ctx, st, emit);
 
   // The old block runs to the fourth token after its first "<!--". Without a
   // "<!--" it is empty and the whole rest of the page is kept.
@@ -96,11 +95,15 @@ std::string splice_page(std::string_view page, const TemplateScan& scan, std::st
       break;
     }
   }
-  out += layout.closing_indent;
-  out += "<!-- fin substitution ";
-  out += scan.marker_name;
-  out += " -->";
-  out += page.substr(tail);
+  emit("</font></strong></p>\n" + layout.closing_indent + "<!-- fin substitution " +
+       scan.marker_name + " -->");
+  emit(page.substr(tail));
+}
+
+std::string splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
+                        const PageLayout& layout, const MarkupContext& ctx, RenderState& st) {
+  std::string out;
+  splice_page(page, scan, listing, layout, ctx, st, [&](std::string_view piece) { out += piece; });
   return out;
 }
 

@@ -39,9 +39,14 @@ struct PageLayout {
   std::string closing_indent;     // before the closing marker
 };
 
-// The output page, with LF line ends: the page up to the marker end, the
-// paragraph with the rendered listing, the closing marker and the page after
-// the old closing marker's last token.
+// The output page, with LF line ends, handed to `emit` in pieces: the page up
+// to the marker end, the paragraph with the rendered listing, the closing
+// marker and the page after the old closing marker's last token.
+void splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
+                 const PageLayout& layout, const MarkupContext& ctx, RenderState& st,
+                 const TextSink& emit);
+
+// The same output page as one string.
 std::string splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
                         const PageLayout& layout, const MarkupContext& ctx, RenderState& st);
 

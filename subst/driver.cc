@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "platform/file_io.h"
-#include "splice/fixup.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
 #include "splice/pass.h"
@@ -31,14 +30,6 @@ void add_colour(GroupTable& table, const std::string& colour) {
 
 const char* program_name(SubstVariant variant) {
   return variant == SubstVariant::SubstPre ? "subst-pre" : "subst";
-}
-
-splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
-  const std::string indent = splice::make_spaces(indent_width);
-  std::string opening = "\n" + indent + "<p style=\"";
-  if (o.background_colour) opening += "background-color: rgb(" + *o.background_colour + "); ";
-  opening += "font-size: " + o.font_size + ";\"><strong><font face=\"" + o.font_face + "\">";
-  return {opening, indent};
 }
 
 // Every pass cuts its text to the region first when asked, then marks it;
@@ -86,6 +77,14 @@ bool run_passes(PassRunner& runner, std::string& err) {
 }
 
 }  // namespace
+
+splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
+  const std::string indent = splice::make_spaces(indent_width);
+  std::string opening = "\n" + indent + "<p style=\"";
+  if (o.background_colour) opening += "background-color: rgb(" + *o.background_colour + "); ";
+  opening += "font-size: " + o.font_size + ";\"><strong><font face=\"" + o.font_face + "\">";
+  return {opening, indent};
+}
 
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings) {
@@ -161,11 +160,12 @@ int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::o
   render.line_numbers = run.options.line_numbers;
   splice::RenderState state;
   const splice::MarkupContext ctx{render, run.delimiters, page.scan.indent_width};
+  int fixes = 0;
   if (!splice::write_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx,
-                          state, why)) {
+                          state, true, fixes, why)) {
     return fail(why);
   }
-  if (!splice::fix_comment_openers(page.output_path, out, why)) return fail(why);
+  out << std::string(static_cast<std::size_t>(fixes), '.') << '\n';
   return 0;
 }
 

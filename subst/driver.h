@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "splice/markup.h"
+#include "splice/template.h"
 
 namespace subst {
 
@@ -52,6 +53,10 @@ struct SubstRun {
 // warning line to `warnings` and forms no group.
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings);
+
+// What the page holds around the listing: the paragraph with its style and
+// font, and the closing marker's indentation.
+splice::PageLayout page_layout(const RunOptions& o, int indent_width);
 
 // Runs the whole program on `args` (without the program name). Progress marks
 // go to `out`, diagnostics to `err`; returns the exit status.

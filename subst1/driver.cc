@@ -57,7 +57,9 @@ int run_subst1(const std::vector<std::string>& args, std::ostream& err) {
   const splice::MarkupContext ctx{render, no_delimiters, 0};
   const splice::PageLayout layout{kParagraphOpening, ""};
   // The source is read as a text stream: no cut at a zero byte.
-  if (!splice::write_page(page, platform::from_text_mode(source), layout, ctx, state, why)) {
+  platform::from_text_mode_in_place(source);
+  int fixes = 0;
+  if (!splice::write_page(page, source, layout, ctx, state, false, fixes, why)) {
     return fail(why);
   }
   return 0;

@@ -118,7 +118,10 @@ int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ost
   render.indent_lines = false;
   splice::RenderState state;
   const splice::MarkupContext ctx{render, opts.delimiters, 0};
-  if (!splice::write_page(page, listing, page_layout(opts), ctx, state, why)) return fail(why);
+  int fixes = 0;
+  if (!splice::write_page(page, listing, page_layout(opts), ctx, state, false, fixes, why)) {
+    return fail(why);
+  }
   return 0;
 }
 

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Whole-program speed and memory of the listing tools.
+
+Makes a C-like source (or takes the C and header files of a tree given with
+--tree), splices it into a page with subst and subst2, and prints for each
+run the throughput in MiB/s, the time of a plain byte copy of the same file
+(cp) beside it, the peak resident memory against the size of the page
+written, and the ratio of the 50 MiB time to the 10 MiB time. Every figure
+comes from this one run, so the ratios hold on a busy machine.
+
+    bench/run_bench.py [--bin build/release] [--sizes 10,50] [--repeat 3]
+                       [--tree DIR] [--quick]
+"""
+
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+C_KEYWORDS = """auto break case char const continue default do double else enum extern
+float for goto if inline int long register restrict return short signed sizeof static
+struct switch typedef union unsigned void volatile while bool true false NULL""".split()
+
+TEMPLATE = ("<html>\r\n<body>\r\n<h1>Listing</h1>\r\n"
+            "  <!-- substitution {name} -->\r\n  <!-- fin substitution {name} -->\r\n"
+            "</body>\r\n</html>\r\n")
+
+
+def c_like_text(size, seed=1):
+    """About `size` bytes of C with comments, strings, macros and indentation."""
+    rng = random.Random(seed)
+    names = ["count", "buffer", "length", "node", "index", "value", "result", "table",
+             "next", "flags", "offset", "limit", "state", "entry", "cursor"]
+    types = ["int", "char", "long", "unsigned", "double", "struct item", "size_t", "void"]
+    out = []
+    total = 0
+    n = 0
+    while total < size:
+        n += 1
+        fn = "%s_%d" % (rng.choice(names), n)
+        a, b, c = rng.sample(names, 3)
+        block = (
+            "/*\n * %s: walks the %s and returns the %s.\n * See also %s_%d().\n */\n"
+            "#define %s_MAX %d\n"
+            "static %s %s(const %s *%s, int %s)\n{\n"
+            "    %s %s = 0;  // running total\n"
+            "    for (int i = 0; i < %s && i < %s_MAX; i++) {\n"
+            "        if (%s[i] == '\\0' || %s > %d) {\n"
+            "            break;\n"
+            "        } else if (%s[i] & 0x%x) {\n"
+            "            %s += %s[i] << 2;\n"
+            "        }\n"
+            "    }\n"
+            "    while (%s-- > 0)\n"
+            "        printf(\"%%s: %%d <%s> & \\\"done\\\"\\n\", __func__, %s);\n"
+            "    return (%s) %s;\n}\n\n"
+        ) % (fn, a, b, rng.choice(names), n - 1, fn.upper(), rng.randint(1, 9999),
+             rng.choice(types), fn, rng.choice(types), a, b,
+             rng.choice(types), c, b, fn.upper(), a, c, rng.randint(1, 500), a,
+             rng.randint(1, 255), c, a, b, a, c, rng.choice(types), c)
+        out.append(block)
+        total += len(block)
+    return "".join(out)[:size].encode("latin-1")
+
+
+def tree_text(root, size):
+    """The C and C++ files under `root`, repeated up to `size` bytes."""
+    parts = []
+    for dirpath, _, files in os.walk(root):
+        for f in sorted(files):
+            if f.endswith((".c", ".h", ".cc", ".cpp", ".hpp", ".java")):
+                with open(os.path.join(dirpath, f), "rb") as fh:
+                    parts.append(fh.read())
+    data = b"".join(parts)
+    if not data:
+        sys.exit("no C, C++ or Java files under %s" % root)
+    return (data * (size // len(data) + 1))[:size]
+
+
+def run(cmd, cwd):
+    """Wall time and peak resident set (MiB) of one run of `cmd`.
+
+    GNU time measures the peak: a child forked from this interpreter would
+    count the interpreter's own pages in its peak."""
+    start = time.perf_counter()
+    proc = subprocess.run(["/usr/bin/time", "-f", "peak-kib %M"] + cmd, cwd=cwd,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    elapsed = time.perf_counter() - start
+    err = proc.stderr.decode(errors="replace")
+    if proc.returncode != 0:
+        sys.exit("%s failed (%d): %s" % (" ".join(cmd), proc.returncode, err))
+    peak_kib = int(err.rsplit("peak-kib ", 1)[1].split()[0])
+    return elapsed, peak_kib / 1024.0
+
+
+def measure(cmd, cwd, repeat):
+    runs = [run(cmd, cwd) for _ in range(repeat)]
+    return statistics.median(t for t, _ in runs), max(m for _, m in runs)
+
+
+class Site:
+    """A template page, a source of the given bytes and a keyword list."""
+
+    def __init__(self, root, label, source):
+        self.dir = os.path.join(root, label)
+        os.makedirs(os.path.join(self.dir, "src"))
+        self.size = len(source)
+        with open(os.path.join(self.dir, "src", "big.c"), "wb") as f:
+            f.write(source)
+        with open(os.path.join(self.dir, "page.htm"), "wb") as f:
+            f.write(TEMPLATE.format(name="big.c").encode())
+        with open(os.path.join(self.dir, "keywords.txt"), "wb") as f:
+            f.write("\r\n".join(C_KEYWORDS).encode() + b"\r\n")
+
+    def page_size(self):
+        return os.path.getsize(os.path.join(self.dir, "page.html"))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--bin", default="build/release", help="folder of the built programs")
+    ap.add_argument("--sizes", default="10,50", help="source sizes in MiB: base,large")
+    ap.add_argument("--trace-size", type=float, default=1, help="MiB for subst2's traced run")
+    ap.add_argument("--repeat", type=int, default=3, help="runs per figure (median time)")
+    ap.add_argument("--tree", help="take the source text from this tree's files")
+    ap.add_argument("--quick", action="store_true", help="small inputs, one run: a smoke test")
+    args = ap.parse_args()
+    if args.quick:
+        args.sizes, args.trace_size, args.repeat = "0.25,1", 0.1, 1
+
+    binary = {}
+    for name in ("subst", "subst2"):
+        found = [os.path.join(args.bin, d, name) for d in ("", name)]
+        found = [p for p in found if os.path.isfile(p) and os.access(p, os.X_OK)]
+        if not found:
+            sys.exit("no %s under %s: build the release preset first" % (name, args.bin))
+        binary[name] = os.path.abspath(found[0])
+    if not os.access("/usr/bin/time", os.X_OK):
+        sys.exit("GNU time (/usr/bin/time, Debian package 'time') measures the peak memory")
+    base_mib, large_mib = (float(s) for s in args.sizes.split(","))
+    mib = 1 << 20
+    make = (lambda n: tree_text(args.tree, n)) if args.tree else c_like_text
+
+    root = tempfile.mkdtemp(prefix="listing-bench-")
+    try:
+        print("cores: %d   source: %s" % (os.cpu_count(), args.tree or "generated C-like text"))
+        sites = {"base": Site(root, "base", make(int(base_mib * mib))),
+                 "large": Site(root, "large", make(int(large_mib * mib))),
+                 "trace": Site(root, "trace", make(int(args.trace_size * mib)))}
+        lists = ["-mkeywords.txt", "-n0000ff", "-l", '-c"-"']
+        rows = [
+            ("byte copy (cp)", "base", ["cp", "src/big.c", "copy.c"]),
+            ("subst, keywords, -l, -c", "base", [binary["subst"], "page.htm", "src", "big.c"] + lists),
+            ("subst, no lists", "base", [binary["subst"], "page.htm", "src", "big.c"]),
+            ("subst2, no lists", "base", [binary["subst2"], "page.htm", "src", "big.c"]),
+            ("subst, keywords, -l, -c", "large", [binary["subst"], "page.htm", "src", "big.c"] + lists),
+            ("subst2, keywords (trace)", "trace",
+             [binary["subst2"], "page.htm", "src", "big.c", "-mkeywords.txt"]),
+        ]
+        print("%-26s %9s %9s %10s %10s %11s" % ("run", "MiB", "seconds", "MiB/s", "peak MiB", "page MiB"))
+        times = {}
+        for label, site_name, cmd in rows:
+            site = sites[site_name]
+            seconds, peak = measure(cmd, site.dir, args.repeat)
+            times[(label, site_name)] = seconds
+            page = site.page_size() / mib if cmd[0] != "cp" else float("nan")
+            print("%-26s %9.2f %9.3f %10.1f %10.1f %11.1f" %
+                  (label, site.size / mib, seconds, site.size / mib / seconds, peak, page))
+        lists_label = "subst, keywords, -l, -c"
+        ratio = times[(lists_label, "large")] / times[(lists_label, "base")]
+        print("time %g MiB / time %g MiB (subst, keywords): %.2f" % (large_mib, base_mib, ratio))
+        print("subst with keywords against a byte copy: %.1fx the copy's time" %
+              (times[(lists_label, "base")] / times[("byte copy (cp)", "base")]))
+    finally:
+        shutil.rmtree(root)
+
+
+if __name__ == "__main__":
+    main()

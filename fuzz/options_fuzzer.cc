@@ -1,0 +1,209 @@
+// The command lines of every program on one arbitrary argument list:
+// subst's and subst2's parse_options, subst1's parse_command_line, and
+// valpatch's run (it has no separate parser: its arguments are read where
+// they are used). Checks the parsers' contracts: one delimiter pair per -c,
+// one group per list that loads and one warning per list that does not
+// (subst), one list per -m and one colour per -n (subst2), the marker name
+// only with exactly three arguments (subst1), and for valpatch the exit
+// status, its three status lines, and that a failed run leaves the file as
+// it was.
+//
+// List and Java files are read from a scratch directory made once: the value
+// of every -m or -g argument is replaced by one of its names (chosen by the
+// value's first byte, some with backslashes, one missing, one a directory),
+// so no run reads an arbitrary path. valpatch's first argument is replaced
+// the same way.
+//
+// Input (FuzzedDataProvider): the last byte is the number of arguments
+// (0-16, modulo 17); from the front, each argument as a random-length string
+// (a backslash and any other byte end a string, "\\" stands for one).
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/file_io.h"
+#include "subst/driver.h"
+#include "subst1/driver.h"
+#include "subst2/driver.h"
+#include "valpatch/valpatch.h"
+
+namespace {
+
+struct ListFile {
+  const char* name;  // as written in the argument, relative to the scratch directory
+  bool readable;
+};
+
+const ListFile kFiles[] = {
+    {"keys", true},       {"ctx", true},      {"empty", true},
+    {"sub\\keys2", true}, {"missing", false}, {"sub", false},  // a directory
+};
+constexpr char kJavaBytes[] = "class A {\r\n  int x = 1;  \r\n  String s=\"a;b\";\r\n}\r\n";
+
+std::string scratch;
+
+void remove_scratch() { std::filesystem::remove_all(scratch); }
+
+const ListFile& pick(const std::string& value) {
+  const unsigned char k = value.empty() ? 0 : static_cast<unsigned char>(value[0]);
+  return kFiles[k % (sizeof kFiles / sizeof kFiles[0])];
+}
+
+bool begins(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
+
+void write(const std::string& name, const std::string& bytes) {
+  std::string err;
+  if (!platform::write_file(scratch + "/" + name, bytes, err)) fuzz::fail("cannot set up " + name);
+}
+
+std::string read(const std::string& path) {
+  std::string bytes, err;
+  if (!platform::read_file(path, bytes, err)) return "<unreadable>";
+  return bytes;
+}
+
+// One argument and, for a list argument, whether its file can be read.
+struct Arg {
+  std::string text;
+  bool list = false;
+  bool readable = false;
+};
+
+std::vector<std::string> texts(const std::vector<Arg>& args) {
+  std::vector<std::string> out;
+  for (const Arg& a : args) out.push_back(a.text);
+  return out;
+}
+
+void check_subst(const std::vector<Arg>& args) {
+  subst::SubstRun run;
+  std::vector<std::string> warnings;
+  subst::parse_options(texts(args), run, warnings);
+  std::size_t delimiters = 0, keywords = 0, contexts = 0, failed = 0;
+  bool line_numbers = false;
+  for (const Arg& a : args) {
+    delimiters += begins(a.text, "-c");
+    line_numbers = line_numbers || a.text == "-l";
+    if (!a.list) continue;
+    if (!a.readable) ++failed;
+    else if (begins(a.text, "-m")) ++keywords;
+    else ++contexts;
+  }
+  fuzz::check(run.delimiters.size() == delimiters, "subst: not one delimiter pair per -c");
+  fuzz::check(run.options.line_numbers == line_numbers, "subst: -l is not a whole argument");
+  fuzz::check(run.keyword_groups.lists.size() == keywords, "subst: not one group per keyword list");
+  fuzz::check(run.context_groups.lists.size() == contexts, "subst: not one group per context list");
+  fuzz::check(warnings.size() == failed, "subst: not one warning per unreadable list");
+}
+
+void check_subst2(const std::vector<Arg>& args) {
+  subst2::RunOptions opts;
+  std::vector<std::string> warnings;
+  subst2::parse_options(texts(args), opts, warnings);
+  std::size_t delimiters = 0, lists = 0, colours = 0, failed = 0;
+  for (const Arg& a : args) {
+    delimiters += begins(a.text, "-c");
+    colours += begins(a.text, "-n");
+    if (begins(a.text, "-m")) {
+      ++lists;
+      failed += !a.readable;
+    }
+  }
+  fuzz::check(opts.delimiters.size() == delimiters, "subst2: not one delimiter pair per -c");
+  fuzz::check(opts.keyword_lists.size() == lists, "subst2: not one list per -m");
+  fuzz::check(opts.colours.size() == colours, "subst2: not one colour per -n");
+  fuzz::check(warnings.size() == failed, "subst2: not one warning per unreadable list");
+}
+
+void check_subst1(const std::vector<Arg>& args) {
+  subst1::CommandLine cmd;
+  cmd.marker_name = "stale";
+  const std::vector<std::string> t = texts(args);
+  const bool ok = subst1::parse_command_line(t, cmd);
+  fuzz::check(ok == (t.size() >= 2), "subst1: wrong argument count accepted");
+  if (!ok) return;
+  fuzz::check(cmd.template_path == t[0] && cmd.source_dir == t[1], "subst1: paths mixed up");
+  fuzz::check(cmd.marker_name.has_value() == (t.size() == 3), "subst1: marker name with a wrong count");
+  if (cmd.marker_name) fuzz::check(*cmd.marker_name == t[2], "subst1: wrong marker name");
+}
+
+// valpatch's first argument names the Java file, a missing file or a
+// directory in the scratch directory.
+void check_valpatch(std::vector<std::string> args) {
+  const std::string java = scratch + "/A.java";
+  if (!args.empty()) {
+    const unsigned char k = args[0].empty() ? 0 : static_cast<unsigned char>(args[0][0]);
+    const char* names[] = {"A.java", "missing", "sub"};
+    args[0] = scratch + "/" + names[k % 3];
+  }
+  std::ostringstream out, err;
+  const int status = valpatch::run_valpatch(args, out, err);
+  if (args.size() < 3) {
+    fuzz::check(status == 2 && out.str().empty() && !err.str().empty(),
+                "valpatch: a short command line is not a usage error");
+    return;
+  }
+  const std::string lines = "Fichier java source      : " + args[0] + "\n" +
+                            "Item modifie             : " + args[1] + "\n" +
+                            "Nouvelle valeur          : " + args[2] + "\n";
+  fuzz::check(out.str().rfind(lines, 0) == 0, "valpatch: status lines wrong");
+  if (status != 0) {
+    fuzz::check(status == 1 && !err.str().empty(), "valpatch: a failure said nothing");
+    fuzz::check(read(java) == kJavaBytes, "valpatch: a failed run changed the file");
+    return;
+  }
+  fuzz::check(err.str().empty(), "valpatch: a successful run wrote to standard error");
+  valpatch::FieldEdit edit;
+  std::string why;
+  fuzz::check(valpatch::set_field_value(kJavaBytes, args[1], args[2], edit, why) &&
+                  read(java) == edit.text,
+              "valpatch: the file is not the in-memory edit");
+  write("A.java", kJavaBytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char dir[] = "/tmp/options_fuzzer.XXXXXX";
+  if (mkdtemp(dir) == nullptr) fuzz::fail("cannot make a scratch directory");
+  scratch = dir;
+  std::atexit(remove_scratch);
+  std::filesystem::create_directory(scratch + "/sub");
+  write("keys", "int float\r\nfor\twhile");
+  write("ctx", "a = b;\r\nb\r\nx\r\n");
+  write("empty", "");
+  write("sub/keys2", "/* int */");
+  write("A.java", kJavaBytes);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const int count = in.ConsumeIntegralInRange(0, 16);
+  std::vector<Arg> args;
+  for (int i = 0; i < count; ++i) {
+    Arg a{in.ConsumeRandomLengthString(64)};
+    if (begins(a.text, "-m") || begins(a.text, "-g")) {
+      const ListFile& file = pick(a.text.substr(2));
+      a.text = a.text.substr(0, 2) + scratch + "/" + file.name;
+      a.list = true;
+      a.readable = file.readable;
+    }
+    args.push_back(std::move(a));
+  }
+  check_subst(args);
+  check_subst2(args);
+  check_subst1(args);
+  check_valpatch(texts(args));
+  return 0;
+}

@@ -1,0 +1,66 @@
+#include "subst/reference_run.h"
+
+#include <sstream>
+
+#include "platform/file_io.h"
+#include "splice/region.h"
+#include "splice/testing/reference_fixup.h"
+#include "splice/testing/reference_marking.h"
+#include "splice/text_edit.h"
+
+namespace subst {
+
+bool reference_subst(std::string_view template_bytes, std::string_view source_bytes,
+                     const std::string& source_dir, const std::optional<std::string>& marker,
+                     SubstRun run, SubstVariant variant, ReferenceResult& result) {
+  const std::string page = platform::from_text_mode(template_bytes);
+  splice::TemplateScan scan;
+  if (!splice::scan_template(page, source_dir, marker, true, scan)) return false;
+
+  std::ostringstream console;
+  std::string text(source_bytes);
+  int passes = 0;
+  const auto pass = [&](const auto& mark) {
+    text = std::string(splice::cut_at_zero(text));
+    if (run.options.region_only) {
+      const splice::RegionOptions region{run.options.region_dedent, run.options.no_default_dedent,
+                                         variant == SubstVariant::SubstPre};
+      splice::extract_region(text, region, run.default_dedent_pending, console);
+    }
+    mark(text);
+    console << '|';
+    ++passes;
+  };
+  for (std::size_t g = 0; g < run.context_groups.lists.size(); ++g) {
+    pass([&](std::string& t) {
+      testing_support::reference_mark_in_context(t, run.context_groups.lists[g],
+                                                 run.context_groups.colour(g), run.delimiters,
+                                                 console);
+    });
+  }
+  for (std::size_t g = 0; g < run.keyword_groups.lists.size(); ++g) {
+    pass([&](std::string& t) {
+      testing_support::reference_mark_keywords(t, run.keyword_groups.lists[g],
+                                               run.keyword_groups.colour(g), run.delimiters, {},
+                                               console);
+    });
+  }
+  if (passes == 0) pass([](std::string&) {});
+  console << '\n';
+
+  splice::RenderOptions render;
+  render.comment_colour = run.options.comment_colour;
+  render.line_numbers = run.options.line_numbers;
+  splice::RenderState state;
+  const splice::MarkupContext ctx{render, run.delimiters, scan.indent_width};
+  const std::string spliced =
+      splice::splice_page(page, scan, platform::from_text_mode(text),
+                          page_layout(run.options, scan.indent_width), ctx, state);
+  result.page = platform::to_text_mode(spliced);
+  const int fixes = testing_support::reference_fix_comment_openers(result.page);
+  console << std::string(static_cast<std::size_t>(fixes), '.') << '\n';
+  result.console = console.str();
+  return true;
+}
+
+}  // namespace subst
