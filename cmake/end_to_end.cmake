@@ -19,6 +19,7 @@ function(add_end_to_end_cases program)
                        -DTARGET_SYSTEM=${CMAKE_SYSTEM_NAME}
                        -DCASE_DIR=${case_dir}
                        -DWORK_DIR=${CMAKE_BINARY_DIR}/e2e/${work_folder}/${case_name}
+                       -DVERSION=${PROJECT_VERSION}
                        -P ${PROJECT_SOURCE_DIR}/cmake/run_case.cmake)
     endif()
   endforeach()

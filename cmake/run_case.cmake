@@ -5,7 +5,9 @@
 # error with CASE_DIR/stdout and CASE_DIR/stderr (empty when absent), every
 # file under CASE_DIR/expected with the file of the same path, every other
 # input file with its original, and the set of files left with the inputs and
-# the expected files together (so scratch files must be gone).
+# the expected files together (so scratch files must be gone). In the expected
+# streams "@PROJECT_VERSION@" stands for the VERSION given to this script, so a
+# version bump changes no case.
 #
 # Optional: EMULATOR, a command that runs PROGRAM (wine for the Windows
 # build); TARGET_SYSTEM, the system PROGRAM was built for. For Windows the
@@ -15,7 +17,7 @@
 # wording differs, and "@WORK_DIR@" in the arguments and the expected streams
 # stands for WORK_DIR as a Windows absolute path (under Wine, on drive Z:).
 
-cmake_minimum_required(VERSION 3.21)  # its policies leave "@WORK_DIR@" in a string alone
+cmake_minimum_required(VERSION 3.21)  # its policies leave "@WORK_DIR@" in a string as it is
 
 foreach(var PROGRAM CASE_DIR WORK_DIR)
   if(NOT DEFINED ${var})
@@ -126,8 +128,9 @@ foreach(stream stdout stderr)
   set(want "")
   if(EXISTS ${expected})
     file(READ ${expected} want_text)
-    if(want_text MATCHES "@WORK_DIR@")
+    if(want_text MATCHES "@WORK_DIR@|@PROJECT_VERSION@")
       string(REPLACE "@WORK_DIR@" "${work_dir_native}" want_text "${want_text}")
+      string(REPLACE "@PROJECT_VERSION@" "${VERSION}" want_text "${want_text}")
       set(expected ${WORK_DIR}.${stream}.expected)
       file(WRITE ${expected} "${want_text}")
     endif()

@@ -8,7 +8,8 @@
 // status, its three status lines, and that a failed run leaves the file as
 // it was.
 //
-// List and Java files are read from a scratch directory made once: the value
+// List and Java files are read from a scratch directory made once (in
+// /dev/shm when there is one): the value
 // of every -m or -g argument is replaced by one of its names (chosen by the
 // value's first byte, some with backslashes, one missing, one a directory),
 // so no run reads an arbitrary path. valpatch's first argument is replaced
@@ -174,8 +175,10 @@ void check_valpatch(std::vector<std::string> args) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/options_fuzzer.XXXXXX";
-  if (mkdtemp(dir) == nullptr) fuzz::fail("cannot make a scratch directory");
+  // In memory where the system offers it: every run reads and writes there.
+  const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  std::string dir = std::string(base) + "/options_fuzzer.XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) fuzz::fail("cannot make a scratch directory");
   scratch = dir;
   std::atexit(remove_scratch);
   std::filesystem::create_directory(scratch + "/sub");

@@ -5,9 +5,11 @@
 // (the marker lies in the page, its name is the wanted one, the source path
 // is the directory, a backslash and the name), that the page head, the
 // paragraph opening, the closing marker and the page tail stand where they
-// belong, that the streamed splice and render give the same bytes and state
-// as the one-string forms whatever the block size, and that PageWriter over
-// the spliced page equals the literal fix-up of its text-mode bytes.
+// belong, that the renderer gives the bytes and state of the byte-by-byte
+// loop in splice/testing, that the streamed splice and render give the same
+// bytes and state as the one-string forms whatever the block size, and that
+// PageWriter over the spliced page equals the literal fix-up of its
+// text-mode bytes.
 //
 // Input (FuzzedDataProvider): from the end, a flags byte (bit 0 "<p><!--"
 // markers accepted, bit 1 a marker name is given, bit 2 line numbers, bit 3
@@ -35,6 +37,7 @@
 #include "splice/render.h"
 #include "splice/template.h"
 #include "splice/testing/reference_fixup.h"
+#include "splice/testing/reference_render.h"
 
 namespace {
 
@@ -95,11 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const splice::MarkupContext ctx{opts, delimiters, scan.indent_width};
 
-  // The renderer alone, whole and in blocks.
+  // The renderer alone: byte by byte, whole and in blocks.
   {
-    splice::RenderState whole_state, block_state;
-    std::string whole, blocks;
+    splice::RenderState plain_state, whole_state, block_state;
+    std::string plain, whole, blocks;
+    testing_support::reference_render_listing(listing, ctx, plain_state, plain);
     splice::render_listing(listing, ctx, whole_state, whole);
+    fuzz::check(whole == plain && same_state(whole_state, plain_state),
+                "render_listing differs from the byte-by-byte loop");
     splice::render_listing(listing, ctx, block_state,
                            [&](std::string_view piece) { blocks += piece; }, block);
     fuzz::check(whole == blocks && same_state(whole_state, block_state),

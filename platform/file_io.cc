@@ -52,15 +52,18 @@ bool read_file(const std::string& path, std::string& bytes, std::string& err) {
     return false;
   }
   bytes.clear();
-  // Sized up front, so a big file is not held at up to twice its size.
+  long size = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    size = std::ftell(f);
     std::rewind(f);
   }
   char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::size_t n = std::fread(buf, 1, sizeof buf, f);
+  // Sized up front, so a big file is not held at up to twice its size; but
+  // only once a block has come: a directory opens, claims the largest size
+  // there is and fails its first read.
+  if (n > 0 && size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  for (; n > 0; n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
   const bool failed = std::ferror(f) != 0;
   const int saved = errno;
   std::fclose(f);
@@ -128,6 +131,44 @@ bool ReplacementFile::commit(std::string& err) {
 bool replace_file(const std::string& path, std::string_view bytes, std::string& err) {
   ReplacementFile file;
   return file.open(path, err) && file.write(bytes, err) && file.commit(err);
+}
+
+FileComparison::~FileComparison() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool FileComparison::open(const std::string& path, bool& missing, std::string& err) {
+  file_ = std::fopen(path.c_str(), "rb");
+  missing = file_ == nullptr && errno == ENOENT;
+  if (file_ != nullptr) return true;
+  err = std::strerror(errno);
+  return false;
+}
+
+bool FileComparison::compare(std::string_view bytes, std::string& err) {
+  if (differs_) return false;
+  buffer_.resize(bytes.size());
+  const std::size_t n = std::fread(buffer_.data(), 1, bytes.size(), file_);
+  if (n < bytes.size() && std::ferror(file_) != 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  // A file that ends early differs as well.
+  differs_ = n < bytes.size() || std::memcmp(buffer_.data(), bytes.data(), n) != 0;
+  return !differs_;
+}
+
+bool FileComparison::finish(std::string& err) {
+  if (differs_) return false;
+  if (std::fgetc(file_) != EOF) {
+    differs_ = true;
+    return false;
+  }
+  if (std::ferror(file_) != 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 void remove_file(const std::string& path) { std::remove(path.c_str()); }

@@ -56,6 +56,32 @@ class ReplacementFile {
   std::FILE* file_ = nullptr;
 };
 
+// An existing file read in pieces and compared with bytes that come in
+// pieces, so that neither side is held whole. The file is only read.
+class FileComparison {
+ public:
+  FileComparison() = default;
+  FileComparison(const FileComparison&) = delete;
+  FileComparison& operator=(const FileComparison&) = delete;
+  ~FileComparison();
+
+  // False with `err` when the file cannot be opened; `missing` then tells
+  // whether there is no such file.
+  bool open(const std::string& path, bool& missing, std::string& err);
+  // Compares the file's next bytes with `bytes`. False once they differ
+  // (`differs` is then true) or the file cannot be read (`err` says why).
+  bool compare(std::string_view bytes, std::string& err);
+  // After the last piece: true when the file holds no more bytes; false when
+  // it does (`differs`) or cannot be read (`err`).
+  bool finish(std::string& err);
+  bool differs() const { return differs_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  bool differs_ = false;
+};
+
 // Removes the file; a file that is not there is no error.
 void remove_file(const std::string& path);
 

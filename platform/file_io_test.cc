@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,17 @@ TEST(ReadFile, ReportsMissingFile) {
   EXPECT_EQ("No such file or directory", err);
 }
 
+// A directory opens like a file and claims a huge size: it must fail like
+// any unreadable file, not exhaust memory on that size.
+TEST(ReadFile, ReportsDirectory) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path("sub"));
+  std::string bytes = "old";
+  std::string err;
+  EXPECT_FALSE(read_file(dir.path("sub"), bytes, err));
+  EXPECT_EQ("Is a directory", err);
+}
+
 TEST(ReadFile, ReadsEveryByte) {
   TempDir dir;
   const std::string content("a\r\n\0\x1a\xff", 6);
@@ -105,6 +117,63 @@ TEST(ReplaceFile, FailureLeavesNoScratchFile) {
     ++entries;
   }
   EXPECT_EQ(1, entries);
+}
+
+TEST(FileComparison, ComparesPiecesWithTheWholeFile) {
+  const struct {
+    const char* label;
+    std::string_view file;
+    std::vector<std::string_view> pieces;
+    bool same;
+  } cases[] = {
+      {"one piece", "abc", {"abc"}, true},
+      {"pieces of any size", "abcdef", {"a", "", "bcd", "ef"}, true},
+      {"empty file, no piece", "", {}, true},
+      {"empty file, empty piece", "", {""}, true},
+      {"every byte counts", std::string_view("a\0\r\n\x1a", 5), {std::string_view("a\0\r\n\x1a", 5)}, true},
+      {"file goes on after the last piece", "abcd", {"ab", "c"}, false},
+      {"file ends inside a piece", "ab", {"a", "bc"}, false},
+      {"last byte of a later piece differs", "abcd", {"ab", "cx"}, false},
+      {"a difference is not forgotten", "abcd", {"xb", "cd"}, false},
+      {"a CR is no line end here", "a\r\n", {"a\n"}, false},
+      {"empty file, some bytes", "", {"a"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.write("page", c.file);
+    FileComparison cmp;
+    bool missing = true;
+    std::string err;
+    ASSERT_TRUE(cmp.open(dir.path("page"), missing, err)) << err;
+    EXPECT_FALSE(missing);
+    bool same = true;
+    for (const std::string_view piece : c.pieces) same = cmp.compare(piece, err) && same;
+    same = cmp.finish(err) && same;
+    EXPECT_EQ(c.same, same);
+    EXPECT_EQ(!c.same, cmp.differs());
+    EXPECT_EQ("", err);
+    EXPECT_EQ(std::string(c.file), dir.read("page"));
+  }
+}
+
+TEST(FileComparison, TellsMissingFromUnreadable) {
+  TempDir dir;
+  FileComparison none;
+  bool missing = false;
+  std::string err;
+  EXPECT_FALSE(none.open(dir.path("none"), missing, err));
+  EXPECT_TRUE(missing);
+  EXPECT_EQ("No such file or directory", err);
+
+  std::filesystem::create_directory(dir.path("page"));
+  FileComparison folder;
+  err.clear();
+  const bool read = folder.open(dir.path("page"), missing, err) && folder.compare("x", err);
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(folder.differs());
+  EXPECT_FALSE(err.empty());
 }
 
 }  // namespace

@@ -47,23 +47,66 @@ bool run_stage_passes(const PageRun& run,
   return ok;
 }
 
+namespace {
+
+// Makes the whole page and hands its bytes to `sink` block by block; false
+// with the sink's `err` when a block failed.
+bool stream_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
+                 const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
+                 const PageWriter::Sink& sink, int& fixes, std::string& err) {
+  PageWriter writer(sink, fix_comment_openers);
+  splice_page(run.page, run.scan, listing, layout, ctx, st,
+              [&](std::string_view text) { writer.write(text); });
+  // The writer holds back the last bytes, and their fixes, until it finishes.
+  const bool ok = writer.finish(err);
+  fixes = writer.fixes();
+  return ok;
+}
+
+}  // namespace
+
 bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
                 const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
                 int& fixes, std::string& err) {
   platform::ReplacementFile file;
   std::string why;
-  if (file.open(run.output_path, why)) {
-    PageWriter writer([&](std::string_view bytes, std::string& e) { return file.write(bytes, e); },
-                      fix_comment_openers);
-    splice_page(run.page, run.scan, listing, layout, ctx, st,
-                [&](std::string_view text) { writer.write(text); });
-    if (writer.finish(why) && file.commit(why)) {
-      fixes = writer.fixes();
-      return true;
-    }
+  const auto sink = [&](std::string_view bytes, std::string& e) { return file.write(bytes, e); };
+  if (file.open(run.output_path, why) &&
+      stream_page(run, listing, layout, ctx, st, fix_comment_openers, sink, fixes, why) &&
+      file.commit(why)) {
+    return true;
   }
   err = "cannot write output page '" + run.output_path + "': " + why;
   return false;
+}
+
+bool check_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
+                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
+                int& fixes, std::string& err) {
+  platform::FileComparison file;
+  bool missing = false;
+  std::string why;
+  if (!file.open(run.output_path, missing, why)) {
+    err = missing ? "'" + run.output_path + "' does not exist"
+                  : "cannot read output page '" + run.output_path + "': " + why;
+    return false;
+  }
+  // A difference stops the comparison, not the page: the writer just drops
+  // the blocks after it.
+  const auto sink = [&](std::string_view bytes, std::string& e) { return file.compare(bytes, e); };
+  if (stream_page(run, listing, layout, ctx, st, fix_comment_openers, sink, fixes, why) &&
+      file.finish(why)) {
+    return true;
+  }
+  err = file.differs() ? "'" + run.output_path + "' is out of date"
+                       : "cannot read output page '" + run.output_path + "': " + why;
+  return false;
+}
+
+bool take_check_option(std::vector<std::string>& args) {
+  const auto before = args.size();
+  std::erase(args, "--check");
+  return args.size() != before;
 }
 
 }  // namespace splice

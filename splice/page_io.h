@@ -1,11 +1,13 @@
 #pragma once
 // The files of a substitution run: the template page read and scanned, the
-// source read and passed through the stage files, the output page streamed.
+// source read and passed through the stage files, the output page streamed
+// over the old one or compared with it.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "splice/markup.h"
 #include "splice/pass.h"
@@ -45,5 +47,17 @@ bool run_stage_passes(const PageRun& run,
 bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
                 const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
                 int& fixes, std::string& err);
+
+// Makes the page as write_page does but writes nothing: compares it, block
+// by block as it is made, with the output page on disk. False with `err` set
+// to "'PATH' is out of date" or "'PATH' does not exist" (PATH: the output
+// page's path), or to why the output page cannot be read.
+bool check_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
+                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
+                int& fixes, std::string& err);
+
+// Takes every "--check" out of a substitution program's arguments, wherever
+// it stands, before they are read by position; true when there was one.
+bool take_check_option(std::vector<std::string>& args);
 
 }  // namespace splice

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "generated/version.h"
 #include "platform/file_io.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
@@ -30,6 +31,47 @@ void add_colour(GroupTable& table, const std::string& colour) {
 
 const char* program_name(SubstVariant variant) {
   return variant == SubstVariant::SubstPre ? "subst-pre" : "subst";
+}
+
+// The program's name starts the lines; subst-pre adds the one line on what
+// sets it apart.
+std::string help_text(SubstVariant variant) {
+  const std::string prog = program_name(variant);
+  std::string text = "usage: " + prog + " TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
+                     "       " + prog + " --help | --version\n"
+                     "\n"
+                     "Splices a coloured HTML listing of the source file SOURCEDIR\\NAME into the\n"
+                     "template page at its marker \"<!-- substitution NAME -->\" (without NAME, the\n"
+                     "page's first \"<!--\" comment) and writes the page with \"l\" appended to its\n"
+                     "name: x.htm gives x.html. Options are read from the fourth argument on, so a\n"
+                     "run with options names its marker.\n";
+  if (variant == SubstVariant::SubstPre) {
+    text += "subst-pre also prints the -sp dedent width on a line of its own when it is\n"
+            "not 0.\n";
+  }
+  text += "\n"
+          "Options:\n"
+          "  -mFILE        keyword list (white-space separated words); may be repeated\n"
+          "  -nRRGGBB      colour of the keyword list before it (default 800000)\n"
+          "  -gFILE        context list (lines in pairs: a context, then the word to\n"
+          "                colour in it); may be repeated\n"
+          "  -hRRGGBB      colour of the context list before it (default 800000)\n"
+          "  -cOPEN-CLOSE  comment delimiter pair; may be repeated\n"
+          "  -l            line numbers (default off)\n"
+          "  -qRRGGBB      comment and line-number colour (default 008000)\n"
+          "  -sSIZE        font size (default 4)\n"
+          "  -fFACE        font face (default Courier New)\n"
+          "  -pR,G,B       background colour of the paragraph (default none)\n"
+          "  -r            show only the region between two //////// lines (default off)\n"
+          "  -spN          take N spaces off each line of the region (default 0)\n"
+          "  -ns           no default two-space dedent of the region (default off)\n"
+          "  --check       anywhere on the line: make the page but change no file and\n"
+          "                print no marks; exit 0 when the output page is up to date,\n"
+          "                1 when it differs or is missing\n"
+          "\n"
+          "Example:\n"
+          "  " + prog + " page.htm src Hello.java -l -mkeywords.txt -n0000ff\n";
+  return text;
 }
 
 // Every pass cuts its text to the region first when asked, then marks it;
@@ -121,9 +163,25 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
   }
 }
 
-int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::ostream& out,
-              std::ostream& err) {
+int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
+              std::ostream& console, std::ostream& err) {
   const char* prog = program_name(variant);
+  // Only a lone "--help" or "--version" asks for them: among other arguments
+  // they are positional like any other.
+  if (command_line.size() == 1 && command_line[0] == "--help") {
+    console << help_text(variant);
+    return 0;
+  }
+  if (command_line.size() == 1 && command_line[0] == "--version") {
+    console << prog << ' ' << build_info::kVersion << '\n';
+    return 0;
+  }
+  std::vector<std::string> args = command_line;
+  const bool check = splice::take_check_option(args);
+  // The marks tell of work on files the run keeps; a check run keeps none
+  // and shows only its warnings and its verdict.
+  std::ostream quiet(nullptr);
+  std::ostream& out = check ? quiet : console;
   if (args.size() < 2) {
     err << "usage: " << prog << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
     return 2;
@@ -161,8 +219,9 @@ int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::o
   splice::RenderState state;
   const splice::MarkupContext ctx{render, run.delimiters, page.scan.indent_width};
   int fixes = 0;
-  if (!splice::write_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx,
-                          state, true, fixes, why)) {
+  const auto finish_page = check ? splice::check_page : splice::write_page;
+  if (!finish_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx, state,
+                   true, fixes, why)) {
     return fail(why);
   }
   out << std::string(static_cast<std::size_t>(fixes), '.') << '\n';

@@ -58,9 +58,11 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
 // font, and the closing marker's indentation.
 splice::PageLayout page_layout(const RunOptions& o, int indent_width);
 
-// Runs the whole program on `args` (without the program name). Progress marks
-// go to `out`, diagnostics to `err`; returns the exit status.
-int run_subst(const std::vector<std::string>& args, SubstVariant variant, std::ostream& out,
-              std::ostream& err);
+// Runs the whole program on `command_line` (without the program name).
+// Progress marks and the help and version texts go to `console`,
+// diagnostics to `err`; returns the exit status. With "--check" the output
+// page is compared, not written, and no marks are printed.
+int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
+              std::ostream& console, std::ostream& err);
 
 }  // namespace subst

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
+#include "splice/testing/check_run.h"
+#include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
 namespace subst {
@@ -100,6 +103,134 @@ class RunSubstTest : public testing::Test {
   TempDir dir_;
   std::ostringstream out_, err_;
 };
+
+TEST(RunSubst, LoneHelpOrVersionAnswersOnStandardOutput) {
+  const struct {
+    const char* label;
+    SubstVariant variant;
+    std::vector<std::string> args;
+    int status;
+    std::string out_begins;  // the start of standard output; empty: nothing printed
+    std::string err_begins;
+  } cases[] = {
+      {"help", SubstVariant::Subst, {"--help"}, 0, "usage: subst TEMPLATE SOURCEDIR [NAME [OPTION...]]", ""},
+      {"help of subst-pre", SubstVariant::SubstPre, {"--help"}, 0,
+       "usage: subst-pre TEMPLATE SOURCEDIR [NAME [OPTION...]]", ""},
+      {"version", SubstVariant::Subst, {"--version"}, 0, std::string("subst ") + build_info::kVersion + "\n", ""},
+      {"version of subst-pre", SubstVariant::SubstPre, {"--version"}, 0,
+       std::string("subst-pre ") + build_info::kVersion + "\n", ""},
+      // Among other arguments they are a template page and a directory.
+      {"help and more", SubstVariant::Subst, {"--help", "src"}, 1, "",
+       "subst: cannot open template page '--help': "},
+      {"version and help", SubstVariant::Subst, {"--version", "--help"}, 1, "",
+       "subst: cannot open template page '--version': "},
+      {"no arguments", SubstVariant::Subst, {}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+      {"help spelt otherwise", SubstVariant::Subst, {"-help"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+      {"upper case", SubstVariant::Subst, {"--HELP"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+      {"short form", SubstVariant::Subst, {"-v"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream out, err;
+    EXPECT_EQ(c.status, run_subst(c.args, c.variant, out, err));
+    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(out.str(), c.out_begins));
+    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(err.str(), c.err_begins));
+  }
+}
+
+// A source whose page takes several of the page writer's blocks.
+std::string big_source() {
+  std::string text;
+  while (text.size() < 80000) text += "int value = 12345; /* a comment */\n";
+  return text;
+}
+
+TEST(RunSubst, CheckComparesThePageAndWritesNothing) {
+  using testing_support::OldPage;
+  const std::string usage = "usage: subst TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+  const std::string out_of_date = "subst: '{out}' is out of date\n";
+  const struct {
+    const char* label;
+    SubstVariant variant;
+    std::vector<std::string> args;  // "{page}", "{src}", "{k}": the files below
+    OldPage old;  // made from the page of a run without "--check"
+    int status;
+    std::string err;  // "{out}": the output page's path
+  } cases[] = {
+      {"after the options", SubstVariant::Subst, {"{page}", "{src}", "a.c", "-m{k}", "--check"},
+       OldPage::AsMade, 0, ""},
+      {"first", SubstVariant::Subst, {"--check", "{page}", "{src}"}, OldPage::AsMade, 0, ""},
+      {"in the marker name's place", SubstVariant::Subst, {"{page}", "{src}", "--check", "a.c", "-l"},
+       OldPage::AsMade, 0, ""},
+      {"twice", SubstVariant::Subst, {"--check", "{page}", "--check", "{src}", "a.c", "-l"},
+       OldPage::AsMade, 0, ""},
+      {"page of several blocks", SubstVariant::Subst, {"{page}", "{src}", "big.c", "--check"},
+       OldPage::AsMade, 0, ""},
+      {"no dedent width from subst-pre", SubstVariant::SubstPre,
+       {"{page}", "{src}", "r.c", "-r", "-sp2", "--check"}, OldPage::AsMade, 0, ""},
+      {"warnings still shown", SubstVariant::Subst, {"{page}", "{src}", "a.c", "-m{none}", "--check"},
+       OldPage::AsMade, 0, "subst: warning: cannot open keyword list '{none}': No such file or directory\n"},
+      {"a byte changed", SubstVariant::Subst, {"{page}", "{src}", "a.c", "-m{k}", "--check"},
+       OldPage::ByteChanged, 1, out_of_date},
+      {"a byte changed in a later block", SubstVariant::Subst, {"{page}", "{src}", "big.c", "--check"},
+       OldPage::ByteChanged, 1, out_of_date},
+      {"a byte more", SubstVariant::Subst, {"{page}", "{src}", "a.c", "--check"}, OldPage::ByteMore, 1,
+       out_of_date},
+      {"a byte less", SubstVariant::Subst, {"{page}", "{src}", "big.c", "--check"}, OldPage::ByteLess, 1,
+       out_of_date},
+      {"no page", SubstVariant::Subst, {"{page}", "{src}", "--check"}, OldPage::Missing, 1,
+       "subst: '{out}' does not exist\n"},
+      {"a folder in the page's place", SubstVariant::Subst, {"{page}", "{src}", "--check"},
+       OldPage::Folder, 1, "subst: cannot read output page '{out}': Is a directory\n"},
+      {"a failed run is no verdict", SubstVariant::Subst, {"{page}", "{src}", "none.c", "--check"},
+       OldPage::AsMade, 1, "subst: marker 'none.c' not found in template page '{page}'\n"},
+      // Taken out, it leaves too few arguments behind.
+      {"alone", SubstVariant::Subst, {"--check"}, OldPage::Missing, 2, usage},
+      {"with the page only", SubstVariant::Subst, {"{page}", "--check"}, OldPage::Missing, 2, usage},
+      {"help is not alone", SubstVariant::Subst, {"--help", "--check"}, OldPage::Missing, 2, usage},
+      {"only the exact word counts", SubstVariant::Subst, {"{page}", "{src}", "--check=yes"},
+       OldPage::Missing, 1, "subst: marker '--check=yes' not found in template page '{page}'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.write("page.htm",
+              "<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n"
+              "<!-- substitution big.c -->\n<!-- substitution r.c -->\n");
+    std::filesystem::create_directory(dir.path("src"));
+    dir.write("src/a.c", "int x; /* int */\n");
+    dir.write("src/big.c", big_source());
+    dir.write("src/r.c", "x\n////////\n    int a;\n      int b;\n////////\n");
+    dir.write("k.txt", "int");
+    const std::map<std::string, std::string> names{
+        {"page", dir.path("page.htm")}, {"src", dir.path("src")},   {"k", dir.path("k.txt")},
+        {"none", dir.path("none.txt")}, {"out", dir.path("page.html")}};
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(testing_support::fill(a, names));
+    const auto program = [&](const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+      return run_subst(a, c.variant, out, err);
+    };
+    const testing_support::RunOutput r =
+        testing_support::run_on_old_page(program, args, dir.path(""), dir.path("page.html"), c.old);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(testing_support::fill(c.err, names), r.err);
+  }
+}
+
+TEST(RunSubst, HelpListsEveryOptionWithinEightyColumns) {
+  for (const SubstVariant variant : {SubstVariant::Subst, SubstVariant::SubstPre}) {
+    std::ostringstream out, err;
+    ASSERT_EQ(0, run_subst({"--help"}, variant, out, err));
+    const std::string help = out.str();
+    for (const char* option : {"-m", "-n", "-g", "-h", "-c", "-l", "-q", "-s", "-f", "-p", "-r",
+                               "-sp", "-ns", "--check"}) {
+      EXPECT_NE(std::string::npos, help.find(std::string("\n  ") + option)) << option;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(help));
+    EXPECT_EQ('\n', help.back());
+  }
+}
 
 TEST_F(RunSubstTest, UsageOnTooFewArguments) {
   EXPECT_EQ(2, run({"page.htm"}));

@@ -3,6 +3,7 @@
 
 #include "subst1/driver.h"
 
+#include "generated/version.h"
 #include "platform/file_io.h"
 #include "splice/markup.h"
 #include "splice/page_io.h"
@@ -13,6 +14,26 @@ namespace subst1 {
 namespace {
 
 constexpr char kProgram[] = "subst1";
+constexpr char kHelp[] =
+    "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n"
+    "       subst1 --help | --version\n"
+    "\n"
+    "The first generation of subst: splices the source file SOURCEDIR\\NAME, escaped\n"
+    "into HTML with a <br> per line, into the template page at its marker\n"
+    "\"<!-- substitution NAME -->\" and writes the page with \"l\" appended to its\n"
+    "name: x.htm gives x.html. NAME counts only when it is the third and last\n"
+    "argument; otherwise the page's first \"<!--\" comment is the marker. Nothing is\n"
+    "coloured: \"/*# <tag> */\" in the source passes an HTML tag into the page.\n"
+    "The paragraph's face is Courier New, its size 4.\n"
+    "\n"
+    "Option:\n"
+    "  --check       anywhere on the line, not counted among the arguments: make\n"
+    "                the page but write no file; exit 0 when the output page is up\n"
+    "                to date, 1 when it differs or is missing\n"
+    "\n"
+    "Example:\n"
+    "  subst1 page.htm src Hello.java\n";
+
 constexpr char kParagraphOpening[] = "\n<p><strong><font face=\"Courier New\" size=\"4\">";
 
 }  // namespace
@@ -26,7 +47,20 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& cmd) 
   return true;
 }
 
-int run_subst1(const std::vector<std::string>& args, std::ostream& err) {
+int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
+               std::ostream& err) {
+  // Only a lone "--help" or "--version" asks for them: among other arguments
+  // they are positional like any other.
+  if (command_line.size() == 1 && command_line[0] == "--help") {
+    out << kHelp;
+    return 0;
+  }
+  if (command_line.size() == 1 && command_line[0] == "--version") {
+    out << kProgram << ' ' << build_info::kVersion << '\n';
+    return 0;
+  }
+  std::vector<std::string> args = command_line;
+  const bool check = splice::take_check_option(args);
   CommandLine cmd;
   if (!parse_command_line(args, cmd)) {
     err << "usage: " << kProgram << " TEMPLATE SOURCEDIR [NAME]\n";
@@ -59,7 +93,8 @@ int run_subst1(const std::vector<std::string>& args, std::ostream& err) {
   // The source is read as a text stream: no cut at a zero byte.
   platform::from_text_mode_in_place(source);
   int fixes = 0;
-  if (!splice::write_page(page, source, layout, ctx, state, false, fixes, why)) {
+  const auto finish_page = check ? splice::check_page : splice::write_page;
+  if (!finish_page(page, source, layout, ctx, state, false, fixes, why)) {
     return fail(why);
   }
   return 0;

@@ -20,8 +20,11 @@ struct CommandLine {
 // the first marker and ignores the rest. Returns false below two arguments.
 bool parse_command_line(const std::vector<std::string>& args, CommandLine& cmd);
 
-// Runs the whole program on `args` (without the program name). Nothing is
-// printed but diagnostics on `err`; returns the exit status.
-int run_subst1(const std::vector<std::string>& args, std::ostream& err);
+// Runs the whole program on `command_line` (without the program name). A run
+// prints nothing but diagnostics on `err`; only the help and version texts go
+// to `out`. Returns the exit status. With "--check", which is not counted
+// among the arguments, the output page is compared, not written.
+int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
+               std::ostream& err);
 
 }  // namespace subst1

@@ -1,6 +1,7 @@
 #include "subst1/driver.h"
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
+#include "splice/testing/check_run.h"
+#include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
 namespace subst1 {
@@ -43,13 +47,15 @@ TEST(ParseCommandLine, OnlyThreeArgumentsNameTheMarker) {
 
 struct RunResult {
   int status;
+  std::string out;
   std::string err;
 };
 
 RunResult run(const std::vector<std::string>& args) {
+  std::ostringstream out;
   std::ostringstream err;
-  const int status = run_subst1(args, err);
-  return {status, err.str()};
+  const int status = run_subst1(args, out, err);
+  return {status, out.str(), err.str()};
 }
 
 const char kPage[] = "<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n";
@@ -64,6 +70,7 @@ std::string listing_of(std::string_view source) {
   dir.write("src/a.c", source);
   const RunResult r = run({dir.path("page.htm"), dir.path("src")});
   if (r.status != 0) return "<status " + std::to_string(r.status) + ": " + r.err + ">";
+  if (!r.out.empty()) return "<printed " + r.out + ">";  // a run prints nothing
   const std::string page = dir.read("page.html");
   const std::string head = kHead;
   const std::string tail = kTail;
@@ -109,6 +116,86 @@ TEST(RunSubst1, RendersEscapesBreaksAndRawTokensOnly) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(c.listing, listing_of(c.source));
   }
+}
+
+TEST(RunSubst1, LoneHelpOrVersionAnswersOnStandardOutput) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string out_begins;  // the start of standard output; empty: nothing printed
+    std::string err_begins;
+  } cases[] = {
+      {"help", {"--help"}, 0, "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n", ""},
+      {"version", {"--version"}, 0, std::string("subst1 ") + build_info::kVersion + "\n", ""},
+      // Among other arguments they are positional like any other.
+      {"help and more", {"--help", "src"}, 1, "", "subst1: cannot open template page '--help': "},
+      {"version and help", {"--version", "--help"}, 1, "",
+       "subst1: cannot open template page '--version': "},
+      {"help spelt otherwise", {"-help"}, 2, "", "usage: subst1 "},
+      {"upper case", {"--VERSION"}, 2, "", "usage: subst1 "},
+      {"short form", {"-h"}, 2, "", "usage: subst1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(r.out, c.out_begins));
+    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(r.err, c.err_begins));
+  }
+}
+
+TEST(RunSubst1, CheckIsNotCountedAmongTheArguments) {
+  using testing_support::OldPage;
+  const std::string usage = "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n";
+  const struct {
+    const char* label;
+    std::vector<std::string> args;  // "{page}", "{src}": the files below
+    OldPage old;  // made from the page of a run without "--check"
+    int status;
+    std::string err;  // "{out}": the output page's path
+  } cases[] = {
+      // Counted, it would turn three arguments into four and take the first
+      // marker, a.c, instead of b.c.
+      {"after the marker name", {"{page}", "{src}", "b.c", "--check"}, OldPage::AsMade, 0, ""},
+      {"before the marker name", {"{page}", "{src}", "--check", "b.c"}, OldPage::AsMade, 0, ""},
+      {"first, and twice", {"--check", "{page}", "{src}", "--check", "b.c"}, OldPage::AsMade, 0, ""},
+      {"with four arguments", {"{page}", "{src}", "b.c", "x", "--check"}, OldPage::AsMade, 0, ""},
+      {"a byte changed", {"{page}", "{src}", "b.c", "--check"}, OldPage::ByteChanged, 1,
+       "subst1: '{out}' is out of date\n"},
+      {"a byte less", {"{page}", "{src}", "--check"}, OldPage::ByteLess, 1,
+       "subst1: '{out}' is out of date\n"},
+      {"no page", {"{page}", "{src}", "--check"}, OldPage::Missing, 1,
+       "subst1: '{out}' does not exist\n"},
+      {"alone", {"--check"}, OldPage::Missing, 2, usage},
+      {"with the page only", {"{page}", "--check"}, OldPage::Missing, 2, usage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.write("page.htm", "<!-- substitution a.c -->\n<!-- substitution b.c -->\n");
+    std::filesystem::create_directory(dir.path("src"));
+    dir.write("src/a.c", "a\n");
+    dir.write("src/b.c", "b\n");
+    const std::map<std::string, std::string> names{
+        {"page", dir.path("page.htm")}, {"src", dir.path("src")}, {"out", dir.path("page.html")}};
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(testing_support::fill(a, names));
+    const testing_support::RunOutput r =
+        testing_support::run_on_old_page(run_subst1, args, dir.path(""), dir.path("page.html"), c.old);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(testing_support::fill(c.err, names), r.err);
+  }
+}
+
+TEST(RunSubst1, HelpShowsAnExampleWithinEightyColumns) {
+  const RunResult r = run({"--help"});
+  ASSERT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("\nExample:\n  subst1 ")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\n  --check ")) << r.out;
+  EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(r.out));
+  EXPECT_EQ('\n', r.out.back());
 }
 
 TEST(RunSubst1, FewerThanTwoArgumentsIsUsageError) {

@@ -8,5 +8,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return subst1::run_subst1(args, std::cerr);
+  return subst1::run_subst1(args, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 
 #include "subst2/driver.h"
 
+#include "generated/version.h"
 #include "platform/file_io.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
@@ -16,6 +17,33 @@ namespace {
 
 constexpr char kProgram[] = "subst2";
 constexpr char kCommentColour[] = "008000";
+
+constexpr char kHelp[] =
+    "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
+    "       subst2 --help | --version\n"
+    "\n"
+    "The second generation of subst: splices an HTML listing of the source file\n"
+    "SOURCEDIR\\NAME, its keywords and comments coloured, into the template page at\n"
+    "its marker \"<!-- substitution NAME -->\" (without NAME, the page's first \"<!--\"\n"
+    "comment) and writes the page with \"l\" appended to its name: x.htm gives\n"
+    "x.html. Prints the text and position of every keyword it marks. Comments and\n"
+    "line numbers are coloured 008000. Options are read from the fourth argument on.\n"
+    "\n"
+    "Options:\n"
+    "  -mFILE        keyword list (white-space separated words); may be repeated\n"
+    "  -nRRGGBB      colour of the keyword list of the same rank: the second -n\n"
+    "                colours the second -m (default 800000)\n"
+    "  -cOPEN-CLOSE  comment delimiter pair; may be repeated\n"
+    "  -l            line numbers (default off)\n"
+    "  -sN           font size, an integer (default 4)\n"
+    "  -fFACE        font face (default Courier New)\n"
+    "  -pR,G,B       background colour of the paragraph (default none)\n"
+    "  --check       anywhere on the line: make the page but change no file and\n"
+    "                print no trace; exit 0 when the output page is up to date,\n"
+    "                1 when it differs or is missing\n"
+    "\n"
+    "Example:\n"
+    "  subst2 page.htm src Hello.java -l -mkeywords.txt -n0000ff\n";
 
 splice::PageLayout page_layout(const RunOptions& o) {
   std::string opening = "\n<p";
@@ -82,7 +110,24 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
   }
 }
 
-int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
+               std::ostream& err) {
+  // Only a lone "--help" or "--version" asks for them: among other arguments
+  // they are positional like any other.
+  if (command_line.size() == 1 && command_line[0] == "--help") {
+    console << kHelp;
+    return 0;
+  }
+  if (command_line.size() == 1 && command_line[0] == "--version") {
+    console << kProgram << ' ' << build_info::kVersion << '\n';
+    return 0;
+  }
+  std::vector<std::string> args = command_line;
+  const bool check = splice::take_check_option(args);
+  // The trace tells of work on files the run keeps; a check run keeps none
+  // and shows only its warnings and its verdict.
+  std::ostream quiet(nullptr);
+  std::ostream& out = check ? quiet : console;
   if (args.size() < 2) {
     err << "usage: " << kProgram << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
     return 2;
@@ -119,7 +164,8 @@ int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ost
   splice::RenderState state;
   const splice::MarkupContext ctx{render, opts.delimiters, 0};
   int fixes = 0;
-  if (!splice::write_page(page, listing, page_layout(opts), ctx, state, false, fixes, why)) {
+  const auto finish_page = check ? splice::check_page : splice::write_page;
+  if (!finish_page(page, listing, page_layout(opts), ctx, state, false, fixes, why)) {
     return fail(why);
   }
   return 0;

@@ -38,8 +38,11 @@ struct RunOptions {
 void parse_options(const std::vector<std::string>& options, RunOptions& opts,
                    std::vector<std::string>& warnings);
 
-// Runs the whole program on `args` (without the program name). Trace lines
-// and pass ends go to `out`, diagnostics to `err`; returns the exit status.
-int run_subst2(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs the whole program on `command_line` (without the program name). Trace
+// lines, pass ends and the help and version texts go to `console`,
+// diagnostics to `err`; returns the exit status. With "--check" the output
+// page is compared, not written, and no trace is printed.
+int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
+               std::ostream& err);
 
 }  // namespace subst2

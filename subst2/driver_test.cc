@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
+#include "splice/testing/check_run.h"
+#include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
 namespace subst2 {
@@ -136,6 +140,91 @@ std::vector<std::string> files_in(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+TEST(RunSubst2, LoneHelpOrVersionAnswersOnStandardOutput) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string out_begins;  // the start of standard output; empty: nothing printed
+    std::string err_begins;
+  } cases[] = {
+      {"help", {"--help"}, 0, "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n", ""},
+      {"version", {"--version"}, 0, std::string("subst2 ") + build_info::kVersion + "\n", ""},
+      // Among other arguments they are positional like any other.
+      {"help and more", {"--help", "src"}, 1, "", "subst2: cannot open template page '--help': "},
+      {"version and help", {"--version", "--help"}, 1, "",
+       "subst2: cannot open template page '--version': "},
+      {"help spelt otherwise", {"-help"}, 2, "", "usage: subst2 "},
+      {"upper case", {"--VERSION"}, 2, "", "usage: subst2 "},
+      {"short form", {"-h"}, 2, "", "usage: subst2 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(r.out, c.out_begins));
+    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(r.err, c.err_begins));
+  }
+}
+
+TEST(RunSubst2, CheckComparesThePageAndWritesNothing) {
+  using testing_support::OldPage;
+  const std::string usage = "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+  const struct {
+    const char* label;
+    std::vector<std::string> args;  // "{page}", "{src}", "{k}": the files below
+    OldPage old;  // made from the page of a run without "--check"
+    int status;
+    std::string err;  // "{out}": the output page's path
+  } cases[] = {
+      // The keyword list makes trace lines, which a check run does not print.
+      {"last", {"{page}", "{src}", "a.c", "-m{k}", "-n0000ff", "--check"}, OldPage::AsMade, 0, ""},
+      {"in the marker name's place", {"{page}", "{src}", "--check", "a.c", "-m{k}"}, OldPage::AsMade,
+       0, ""},
+      {"twice", {"--check", "{page}", "--check", "{src}"}, OldPage::AsMade, 0, ""},
+      {"warnings still shown", {"{page}", "{src}", "a.c", "-m{none}", "--check"}, OldPage::AsMade, 0,
+       "subst2: warning: cannot open keyword list '{none}': No such file or directory\n"},
+      {"a byte changed", {"{page}", "{src}", "a.c", "-m{k}", "--check"}, OldPage::ByteChanged, 1,
+       "subst2: '{out}' is out of date\n"},
+      {"a byte more", {"{page}", "{src}", "--check"}, OldPage::ByteMore, 1,
+       "subst2: '{out}' is out of date\n"},
+      {"no page", {"{page}", "{src}", "--check"}, OldPage::Missing, 1,
+       "subst2: '{out}' does not exist\n"},
+      {"alone", {"--check"}, OldPage::Missing, 2, usage},
+      {"with the page only", {"{page}", "--check"}, OldPage::Missing, 2, usage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.write("page.htm", "<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n");
+    std::filesystem::create_directory(dir.path("src"));
+    dir.write("src/a.c", "int x; /* int */\n");
+    dir.write("k.txt", "int");
+    const std::map<std::string, std::string> names{{"page", dir.path("page.htm")},
+                                                   {"src", dir.path("src")},
+                                                   {"k", dir.path("k.txt")},
+                                                   {"none", dir.path("none.txt")},
+                                                   {"out", dir.path("page.html")}};
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(testing_support::fill(a, names));
+    const testing_support::RunOutput r =
+        testing_support::run_on_old_page(run_subst2, args, dir.path(""), dir.path("page.html"), c.old);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(testing_support::fill(c.err, names), r.err);
+  }
+}
+
+TEST(RunSubst2, HelpListsEveryOptionWithinEightyColumns) {
+  const RunResult r = run({"--help"});
+  ASSERT_EQ(0, r.status);
+  for (const char* option : {"-m", "-n", "-c", "-l", "-s", "-f", "-p", "--check"}) {
+    EXPECT_NE(std::string::npos, r.out.find(std::string("\n  ") + option)) << option;
+  }
+  EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(r.out));
+  EXPECT_EQ('\n', r.out.back());
 }
 
 TEST(RunSubst2, FewerThanTwoArgumentsIsUsageError) {

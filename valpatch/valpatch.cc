@@ -5,9 +5,28 @@
 
 #include <utility>
 
+#include "generated/version.h"
 #include "platform/file_io.h"
 
 namespace valpatch {
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: valpatch PATH FIELD VALUE\n"
+    "       valpatch --help | --version\n"
+    "\n"
+    "Sets a field's value in the Java source file PATH: the text between the first\n"
+    "'=' after the first occurrence of FIELD and the next ';' becomes VALUE, byte\n"
+    "for byte (a string value brings its own quotes), and the spaces before CR LF\n"
+    "line ends are removed. Prints PATH, FIELD and VALUE, then a \"*\" per edit.\n"
+    "\n"
+    "Options: none.\n"
+    "\n"
+    "Example:\n"
+    "  valpatch src/Config.java TIMEOUT 30\n";
+
+}  // namespace
 
 Pos remove_trailing_spaces(std::string& text) {
   // One pass, compacting in place: a CR LF takes back the run of spaces just
@@ -73,6 +92,16 @@ bool set_field_value(std::string_view bytes, std::string_view field, std::string
 }
 
 int run_valpatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Only a lone "--help" or "--version" asks for them: among other arguments
+  // they are positional like any other.
+  if (args.size() == 1 && args[0] == "--help") {
+    out << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "valpatch " << build_info::kVersion << '\n';
+    return 0;
+  }
   if (args.size() < 3) {
     err << "usage: valpatch PATH FIELD VALUE\n"
            "Replaces the text between the first '=' after FIELD in the Java file PATH\n"

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
+#include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
 
 namespace valpatch {
@@ -266,6 +268,41 @@ TEST(RunValpatch, BackslashSeparatesDirectories) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("int a = 5;", dir.read("src/F.java"));
   EXPECT_EQ(status_lines(arg, "a", "5") + "*\n", r.out);
+}
+
+TEST(RunValpatch, LoneHelpOrVersionAnswersOnStandardOutput) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string out_begins;  // the start of standard output; empty: nothing printed
+    std::string err_begins;
+  } cases[] = {
+      {"help", {"--help"}, 0, "usage: valpatch PATH FIELD VALUE\n", ""},
+      {"version", {"--version"}, 0, std::string("valpatch ") + build_info::kVersion + "\n", ""},
+      // Among other arguments they are positional like any other.
+      {"help and more", {"--help", "a", "5"}, 1,
+       "Fichier java source      : --help\n", "valpatch: cannot open file '--help': "},
+      {"version and help", {"--version", "--help"}, 2, "", "usage: valpatch "},
+      {"help spelt otherwise", {"-help"}, 2, "", "usage: valpatch "},
+      {"upper case", {"--VERSION"}, 2, "", "usage: valpatch "},
+      {"short form", {"-h"}, 2, "", "usage: valpatch "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(r.out, c.out_begins));
+    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(r.err, c.err_begins));
+  }
+}
+
+TEST(RunValpatch, HelpShowsAnExampleWithinEightyColumns) {
+  const RunResult r = run({"--help"});
+  ASSERT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("\nExample:\n  valpatch ")) << r.out;
+  EXPECT_EQ(std::vector<std::string>{}, testing_support::lines_over_80_columns(r.out));
+  EXPECT_EQ('\n', r.out.back());
 }
 
 TEST(RunValpatch, FewerThanThreeArgumentsIsUsageError) {
