@@ -1,0 +1,43 @@
+# The sample site in examples/site: `--target site` regenerates its output
+# pages in place with the built subst. The tests check that a fresh copy
+# regenerates to the committed bytes, then look at the regenerated pages in
+# headless Chromium (skipped when Chromium is not installed), and that subst
+# colours every word of the ready-made keyword lists whole.
+
+add_custom_target(site
+  COMMAND ${CMAKE_COMMAND} -DSUBST=$<TARGET_FILE:subst> -P ${PROJECT_SOURCE_DIR}/examples/site/regenerate.cmake
+  DEPENDS subst VERBATIM)
+
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
+set(site_work ${CMAKE_BINARY_DIR}/site)
+add_test(NAME site.regenerates-committed-pages
+         COMMAND ${CMAKE_COMMAND} -DSUBST=$<TARGET_FILE:subst> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 -DWORK_DIR=${site_work} -P ${PROJECT_SOURCE_DIR}/cmake/check_site.cmake)
+set_tests_properties(site.regenerates-committed-pages PROPERTIES FIXTURES_SETUP site)
+
+find_program(PYTHON3 NAMES python3)
+if(NOT PYTHON3)
+  message(STATUS "python3 not found: the browser tests are not registered")
+  return()
+endif()
+set(examples ${PROJECT_SOURCE_DIR}/examples)
+add_test(NAME keywords.every-word-coloured-whole
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/keyword_lists_check.py
+                 --subst $<TARGET_FILE:subst> --lists ${examples}/keywords
+                 --work ${CMAKE_BINARY_DIR}/keyword-lists)
+add_test(NAME browser.greeter-listing
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                 --page ${site_work}/index.html --marker Greeter.java
+                 --source ${examples}/site/src/Greeter.java
+                 --keywords ${examples}/keywords/java.txt --keyword-colour 0000ff)
+add_test(NAME browser.ring-region-and-contexts
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                 --page ${site_work}/ring.html --marker ring.c
+                 --source ${examples}/site/src/ring.c --region 4
+                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff
+                 --contexts ${examples}/site/contexts.txt --context-colour c000c0)
+set_tests_properties(browser.greeter-listing browser.ring-region-and-contexts PROPERTIES
+                     FIXTURES_REQUIRED site SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Looks at a generated output page in headless Chromium, as a reader sees it.
+
+Loads the page, takes the listing paragraph after its substitution marker and
+checks that its text (innerText, non-breaking spaces as spaces, line numbers
+stripped) equals the source text line for line, and that the keywords, the
+comments and the context words stand, in source order, in font elements of
+their colours. Optionally saves a screenshot of the whole page.
+
+Chromium is driven over the DevTools protocol on a pipe (--remote-debugging-pipe),
+so nothing but the browser is needed. Exits 77 (skipped) when no Chromium is
+installed, 1 when a check fails.
+"""
+
+import argparse
+import base64
+import fcntl
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+WORD_BYTE = re.compile(r"[A-Za-z0-9]")
+LINE_NUMBER = re.compile(r"^\d{3,}  ")
+CHROMIUM_FLAGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--disable-quic", "--hide-scrollbars", "--remote-debugging-pipe",
+]
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, spoken to over fds 3 and 4."""
+
+    def __init__(self, executable, timeout):
+        self.timeout = timeout
+        self.profile = tempfile.mkdtemp(prefix="chromium-profile-")
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+
+        def hand_over_pipes():
+            # Move both ends out of the way first: either may be fd 3 or 4 already.
+            r = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 10)
+            w = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 10)
+            os.dup2(r, 3)
+            os.dup2(w, 4)
+
+        self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
+        self.process = subprocess.Popen(
+            [executable, *CHROMIUM_FLAGS, "--user-data-dir=" + self.profile, "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+            preexec_fn=hand_over_pipes, pass_fds=(3, 4))
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+
+    def send(self, method, params=None, session=None):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        return self.next_id
+
+    def receive(self, deadline):
+        while b"\0" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.from_browser], [], [], left)[0]:
+                raise TimeoutError("no answer from Chromium")
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                raise RuntimeError("Chromium closed its pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, params=None, session=None):
+        wanted = self.send(method, params, session)
+        deadline = time.monotonic() + self.timeout
+        while True:
+            message = self.receive(deadline)
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message["result"]
+            self.events.append(message)
+
+    def wait_for(self, event, session, deadline):
+        while True:
+            for i, message in enumerate(self.events):
+                if message.get("method") == event and message.get("sessionId") == session:
+                    del self.events[i]
+                    return
+            self.events.append(self.receive(deadline))
+
+    def open(self, url):
+        """Opens url in a new tab and waits for its load event; returns the session."""
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.call("Target.attachToTarget",
+                            {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable", session=session)
+        self.call("Page.navigate", {"url": url}, session)
+        self.wait_for("Page.loadEventFired", session, time.monotonic() + self.timeout)
+        return session
+
+    def evaluate(self, session, expression):
+        result = self.call("Runtime.evaluate",
+                           {"expression": expression, "returnByValue": True}, session)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"script failed: {result['exceptionDetails']}")
+        return result["result"]["value"]
+
+    def screenshot(self, session, width, path):
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": 600, "deviceScaleFactor": 1, "mobile": False},
+                  session)
+        height = self.evaluate(session, "document.documentElement.scrollHeight")
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False},
+                  session)
+        data = self.call("Page.captureScreenshot", {"format": "png"}, session)["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except (OSError, RuntimeError, TimeoutError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.to_browser)
+        os.close(self.from_browser)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# The listing paragraph is the first element after the marker comment; its
+# text as a reader sees it, and every coloured font element with its text.
+LISTING_SCRIPT = """
+(() => {
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT);
+  let marker = null;
+  for (let c = walker.nextNode(); c; c = walker.nextNode()) {
+    if (c.data.trim().split(/\\s+/).slice(-1)[0] === %s) { marker = c; break; }
+  }
+  if (!marker) return {error: 'no substitution marker'};
+  let p = marker.nextSibling;
+  while (p && p.nodeType !== Node.ELEMENT_NODE) p = p.nextSibling;
+  if (!p || p.tagName !== 'P') return {error: 'no paragraph after the marker'};
+  return {
+    text: p.innerText,
+    fonts: Array.from(p.querySelectorAll('font[color]'),
+                      f => [f.getAttribute('color').toLowerCase(), f.innerText]),
+  };
+})()
+"""
+
+
+def source_text(path, region):
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8").replace("\r\n", "\n")
+    if region is None:
+        return text
+    lines = text.split("\n")
+    marks = [i for i, line in enumerate(lines) if "////////" in line]
+    kept = lines[marks[0] + 1:marks[1]]
+    while kept and not kept[0].strip():
+        kept.pop(0)
+    while kept and not kept[-1].strip():
+        kept.pop()
+    return "\n".join(line[min(region, len(line) - len(line.lstrip(" "))):] for line in kept)
+
+
+def comment_spans(text):
+    """The [start, end) spans of the // and /* */ comments of a C-like text."""
+    spans, i = [], 0
+    while i < len(text):
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            end = len(text) if end == -1 else end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = len(text) if end == -1 else end + 2
+        else:
+            i += 1
+            continue
+        spans.append((i, end))
+        i = end
+    return spans
+
+
+def inside(spans, pos):
+    return any(start <= pos < end for start, end in spans)
+
+
+def keyword_occurrences(text, words, spans):
+    """(position, word) of every whole-word occurrence outside comments; a word
+    byte is an ASCII letter or digit, as the programs have it."""
+    found = []
+    for word in set(words):
+        for m in re.finditer(re.escape(word), text):
+            a, b = m.start(), m.end()
+            whole = (a == 0 or not WORD_BYTE.match(text[a - 1])) and \
+                    (b == len(text) or not WORD_BYTE.match(text[b]))
+            if whole and not inside(spans, a):
+                found.append((a, word))
+    return sorted(found)
+
+
+def context_occurrences(text, entries, spans):
+    found = []
+    for context, word in zip(entries[0::2], entries[1::2]):
+        if not context or not word or word not in context:
+            continue
+        for m in re.finditer(re.escape(context), text):
+            if not inside(spans, m.start()):
+                found.append((m.start() + context.index(word), word))
+    return sorted(found)
+
+
+def compare(what, want, got, failures):
+    if want == got:
+        return
+    for i, (w, g) in enumerate(zip(want, got)):
+        if w != g:
+            failures.append(f"{what}: item {i + 1} is {g!r}, expected {w!r}")
+            return
+    failures.append(f"{what}: {len(got)} items, expected {len(want)}: "
+                    f"extra {(got[len(want):] or want[len(got):])[:3]!r}")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--page", required=True, help="the generated output page")
+    ap.add_argument("--marker", required=True, help="the marker's name")
+    ap.add_argument("--source", required=True, help="the source file shown")
+    ap.add_argument("--region", type=int, help="the page shows the source's region, "
+                    "this many spaces less indented")
+    ap.add_argument("--keywords", help="keyword list")
+    ap.add_argument("--keyword-colour", default="800000")
+    ap.add_argument("--comment-colour", default="008000")
+    ap.add_argument("--contexts", help="context list")
+    ap.add_argument("--context-colour", default="800000")
+    ap.add_argument("--screenshot", help="save a PNG of the whole page here")
+    ap.add_argument("--width", type=int, default=800, help="screenshot width in pixels")
+    ap.add_argument("--timeout", type=float, default=60)
+    args = ap.parse_args()
+
+    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or \
+        shutil.which("chromium-browser")
+    if not executable:
+        print("chromium is not installed: skipped")
+        return SKIPPED
+
+    browser = Browser(executable, args.timeout)
+    try:
+        session = browser.open("file://" + os.path.abspath(args.page))
+        listing = browser.evaluate(session, LISTING_SCRIPT % json.dumps(args.marker))
+        if args.screenshot:
+            browser.screenshot(session, args.width, args.screenshot)
+    finally:
+        browser.close()
+    if "error" in listing:
+        print(f"{args.page}: {listing['error']}")
+        return 1
+
+    failures = []
+    text = source_text(args.source, args.region)
+    shown = [LINE_NUMBER.sub("", line.replace("\u00a0", " "))
+             for line in listing["text"].split("\n")]
+    compare("listing lines", text.split("\n"), shown, failures)
+
+    fonts = [(colour.lstrip("#"), t.replace("\u00a0", " ")) for colour, t in listing["fonts"]]
+    spans = comment_spans(text)
+    if args.keywords:
+        with open(args.keywords, "rb") as f:
+            words = f.read().decode("utf-8").split()
+        want = [w for _, w in keyword_occurrences(text, words, spans)]
+        compare(f"words in #{args.keyword_colour}", want,
+                [t for c, t in fonts if c == args.keyword_colour.lower()], failures)
+    want = [text[a:b] for a, b in spans]
+    compare(f"comments in #{args.comment_colour}", want,
+            [t for c, t in fonts
+             if c == args.comment_colour.lower() and not re.fullmatch(r"\d{3,}", t)],
+            failures)
+    if args.contexts:
+        with open(args.contexts, "rb") as f:
+            entries = f.read().decode("utf-8").replace("\r\n", "\n").split("\n")
+        want = [w for _, w in context_occurrences(text, entries, spans)]
+        compare(f"context words in #{args.context_colour}", want,
+                [t for c, t in fonts if c == args.context_colour.lower()], failures)
+
+    for failure in failures:
+        print(f"{args.page}: {failure}")
+    if not failures:
+        print(f"{args.page}: {len(shown)} lines and {len(fonts)} coloured elements as expected")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

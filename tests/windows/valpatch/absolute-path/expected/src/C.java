@@ -1,0 +1,3 @@
+class C {
+  static int RETRIES = 5;
+}
