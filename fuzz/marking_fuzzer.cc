@@ -12,9 +12,10 @@
 //
 // Marks are searched like any text, so a word such as "font" marks the tags
 // of earlier marks and every repeat of it in a list doubles them: a long list
-// grows the text without bound. The passes therefore run one word or pair at
-// a time (as they do inside one call) and stop, both alike, once the text
-// has outgrown kMaxText.
+// grows the text without bound, and the literal passes take time quadratic
+// in it. The passes therefore run one word or pair at a time (as they do
+// inside one call), and stop, both alike, before one whose marks could take
+// the text past kMaxText (every occurrence marked, overlapping ones too).
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,21 @@
 namespace {
 
 constexpr std::size_t kMaxText = 1 << 13;
+
+// The size the text could reach when every occurrence of `pattern` took
+// `growth` more bytes.
+std::size_t bound_after(const std::string& text, const std::string& pattern, std::size_t growth) {
+  std::size_t count = 0;
+  for (std::size_t k = text.find(pattern); k != std::string::npos && !pattern.empty();
+       k = text.find(pattern, k + 1)) {
+    ++count;
+  }
+  return text.size() + count * growth;
+}
+
+std::size_t mark_growth(const std::optional<std::string>& colour, const std::string& word) {
+  return splice::highlight_mark(colour ? *colour : splice::kDefaultMarkColour, word).size();
+}
 
 void check_same(const std::string& fast, const std::string& plain, const std::ostringstream& fast_console,
                 const std::ostringstream& plain_console, const char* pass) {
@@ -67,7 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string fast(splice::cut_at_zero(source));
   std::string plain = fast;
   std::ostringstream fast_console, plain_console;
-  for (std::size_t i = 0; i + 1 < entries.size() && fast.size() <= kMaxText; i += 2) {
+  bool bounded = true;
+  for (std::size_t i = 0; i + 1 < entries.size() && bounded; i += 2) {
+    if (bound_after(fast, entries[i], mark_growth(colour, entries[i + 1])) > kMaxText) {
+      bounded = false;
+      break;
+    }
     const std::vector<std::string> pair = {entries[i], entries[i + 1]};
     splice::mark_in_context(fast, pair, colour, delimiters, fast_console);
     testing_support::reference_mark_in_context(plain, pair, colour, delimiters, plain_console);
@@ -75,7 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The keyword pass runs on the context pass's output, as a later pass of
   // the chain would: it meets the marks written before it.
-  for (std::size_t i = 0; i < words.size() && fast.size() <= kMaxText; ++i) {
+  for (std::size_t i = 0; i < words.size() && bounded; ++i) {
+    if (bound_after(fast, words[i], mark_growth(colour, words[i])) > kMaxText) {
+      bounded = false;
+      break;
+    }
     const std::vector<std::string> word = {words[i]};
     splice::mark_keywords(fast, word, colour, delimiters, how, fast_console);
     testing_support::reference_mark_keywords(plain, word, colour, delimiters, how, plain_console);
@@ -83,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Lists short enough to stay under the bound also go through whole, as
   // the driver passes them.
-  if (fast.size() <= kMaxText) {
+  if (bounded) {
     std::string whole(splice::cut_at_zero(source));
     std::ostringstream whole_console;
     splice::mark_in_context(whole, entries, colour, delimiters, whole_console);
