@@ -9,6 +9,12 @@
 // keyword list's bytes and the context list's bytes, each a random-length
 // string (a backslash and any other byte end a string, "\\" stands for one);
 // the rest is the source text, cut at its first zero byte as a pass cuts it.
+//
+// Marks are searched like any text, so a word such as "font" marks the tags
+// of earlier marks and every repeat of it in a list doubles them: a long list
+// grows the text without bound. The passes therefore run one word or pair at
+// a time (as they do inside one call) and stop, both alike, once the text
+// has outgrown kMaxText.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +30,8 @@
 #include "splice/testing/reference_marking.h"
 
 namespace {
+
+constexpr std::size_t kMaxText = 1 << 13;
 
 void check_same(const std::string& fast, const std::string& plain, const std::ostringstream& fast_console,
                 const std::ostringstream& plain_console, const char* pass) {
@@ -58,19 +66,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string fast(splice::cut_at_zero(source));
   std::string plain = fast;
-  {
-    std::ostringstream fast_console, plain_console;
-    splice::mark_in_context(fast, entries, colour, delimiters, fast_console);
-    testing_support::reference_mark_in_context(plain, entries, colour, delimiters, plain_console);
+  std::ostringstream fast_console, plain_console;
+  for (std::size_t i = 0; i + 1 < entries.size() && fast.size() <= kMaxText; i += 2) {
+    const std::vector<std::string> pair = {entries[i], entries[i + 1]};
+    splice::mark_in_context(fast, pair, colour, delimiters, fast_console);
+    testing_support::reference_mark_in_context(plain, pair, colour, delimiters, plain_console);
     check_same(fast, plain, fast_console, plain_console, "mark_in_context");
   }
   // The keyword pass runs on the context pass's output, as a later pass of
   // the chain would: it meets the marks written before it.
-  {
-    std::ostringstream fast_console, plain_console;
-    splice::mark_keywords(fast, words, colour, delimiters, how, fast_console);
-    testing_support::reference_mark_keywords(plain, words, colour, delimiters, how, plain_console);
+  for (std::size_t i = 0; i < words.size() && fast.size() <= kMaxText; ++i) {
+    const std::vector<std::string> word = {words[i]};
+    splice::mark_keywords(fast, word, colour, delimiters, how, fast_console);
+    testing_support::reference_mark_keywords(plain, word, colour, delimiters, how, plain_console);
     check_same(fast, plain, fast_console, plain_console, "mark_keywords");
+  }
+  // Lists short enough to stay under the bound also go through whole, as
+  // the driver passes them.
+  if (fast.size() <= kMaxText) {
+    std::string whole(splice::cut_at_zero(source));
+    std::ostringstream whole_console;
+    splice::mark_in_context(whole, entries, colour, delimiters, whole_console);
+    splice::mark_keywords(whole, words, colour, delimiters, how, whole_console);
+    fuzz::check(whole == fast && whole_console.str() == fast_console.str(),
+                "whole lists mark differently from one word or pair at a time");
   }
   return 0;
 }
