@@ -1,12 +1,17 @@
 // The command lines of every program on one arbitrary argument list:
-// subst's and subst2's parse_options, subst1's parse_command_line, and
-// valpatch's run (it has no separate parser: its arguments are read where
-// they are used). Checks the parsers' contracts: one delimiter pair per -c,
-// one group per list that loads and one warning per list that does not
-// (subst), one list per -m and one colour per -n (subst2), the marker name
-// only with exactly three arguments (subst1), and for valpatch the exit
-// status, its three status lines, and that a failed run leaves the file as
-// it was.
+// subst's and subst2's parse_options, subst1's parse_command_line,
+// take_check_option, the lone --help and --version and the usage error of
+// every run, and valpatch's run (it has no separate parser: its arguments
+// are read where they are used). Checks the parsers' contracts: one
+// delimiter pair per -c, one group per list that loads and one warning per
+// list that does not (subst), one list per -m and one colour per -n
+// (subst2), the marker name only with exactly three arguments (subst1),
+// "--check" taken out wherever it stands and nothing else moved; a lone
+// --help or --version prints on the console and succeeds, too few other
+// arguments are a usage error that prints only on standard error; for
+// valpatch the exit status, its three status lines, and that a failed run
+// leaves the file as it was. A substitution run is started only when its
+// arguments are too few to name any file.
 //
 // List and Java files are read from a scratch directory made once (in
 // /dev/shm when there is one): the value
@@ -33,6 +38,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/file_io.h"
+#include "splice/page_io.h"
 #include "subst/driver.h"
 #include "subst1/driver.h"
 #include "subst2/driver.h"
@@ -138,22 +144,70 @@ void check_subst1(const std::vector<Arg>& args) {
   if (cmd.marker_name) fuzz::check(*cmd.marker_name == t[2], "subst1: wrong marker name");
 }
 
+bool asks_help_or_version(const std::vector<std::string>& command_line) {
+  return command_line.size() == 1 && (command_line[0] == "--help" || command_line[0] == "--version");
+}
+
+// What a run may print when it stops before any file: the help or version
+// text on the console, or the usage on standard error.
+void check_early_stop(const std::vector<std::string>& command_line, int status,
+                      const std::ostringstream& console, const std::ostringstream& err,
+                      const char* prog) {
+  if (asks_help_or_version(command_line)) {
+    if (status != 0 || console.str().empty() || !err.str().empty()) {
+      fuzz::fail(std::string(prog) + ": --help or --version alone did not print on the console");
+    }
+  } else if (status != 2 || !console.str().empty() || err.str().rfind("usage: ", 0) != 0) {
+    fuzz::fail(std::string(prog) + ": too few arguments are not a usage error");
+  }
+}
+
+void check_runs(const std::vector<std::string>& command_line) {
+  std::vector<std::string> args = command_line;
+  const bool check = splice::take_check_option(args);
+  std::vector<std::string> kept;
+  for (const std::string& a : command_line) {
+    if (a != "--check") kept.push_back(a);
+  }
+  fuzz::check(args == kept && check == (kept.size() != command_line.size()),
+              "take_check_option did not take exactly the --check arguments out");
+  // With two arguments left a run opens the template page: not here.
+  if (args.size() >= 2 && !asks_help_or_version(command_line)) return;
+  for (const subst::SubstVariant v : {subst::SubstVariant::Subst, subst::SubstVariant::SubstPre}) {
+    std::ostringstream console, err;
+    const int status = subst::run_subst(command_line, v, console, err);
+    check_early_stop(command_line, status, console, err, "subst");
+  }
+  {
+    std::ostringstream console, err;
+    const int status = subst2::run_subst2(command_line, console, err);
+    check_early_stop(command_line, status, console, err, "subst2");
+  }
+  {
+    std::ostringstream console, err;
+    const int status = subst1::run_subst1(command_line, console, err);
+    check_early_stop(command_line, status, console, err, "subst1");
+  }
+}
+
 // valpatch's first argument names the Java file, a missing file or a
-// directory in the scratch directory.
+// directory in the scratch directory, once there are enough arguments for
+// the run to open it.
 void check_valpatch(std::vector<std::string> args) {
   const std::string java = scratch + "/A.java";
-  if (!args.empty()) {
+  if (args.size() < 3) {
+    std::ostringstream out, err;
+    const int status = valpatch::run_valpatch(args, out, err);
+    check_early_stop(args, status, out, err, "valpatch");
+    return;
+  }
+  {
     const unsigned char k = args[0].empty() ? 0 : static_cast<unsigned char>(args[0][0]);
     const char* names[] = {"A.java", "missing", "sub"};
     args[0] = scratch + "/" + names[k % 3];
   }
   std::ostringstream out, err;
   const int status = valpatch::run_valpatch(args, out, err);
-  if (args.size() < 3) {
-    fuzz::check(status == 2 && out.str().empty() && !err.str().empty(),
-                "valpatch: a short command line is not a usage error");
-    return;
-  }
   const std::string lines = "Fichier java source      : " + args[0] + "\n" +
                             "Item modifie             : " + args[1] + "\n" +
                             "Nouvelle valeur          : " + args[2] + "\n";
@@ -207,6 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_subst(args);
   check_subst2(args);
   check_subst1(args);
+  check_runs(texts(args));
   check_valpatch(texts(args));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/file_io_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,35 @@ std::string to_text_mode(std::string_view text) {
   return bytes;
 }
 
+namespace {
+
+std::atomic<int> writes_to_fault{0};  // counts down to the failing write; 0: off
+std::atomic<bool> write_faulted{false};
+
+// Writes all of `bytes`, or, when the test seam picks this write, half of
+// them and fails with errno set as a full disk sets it.
+bool write_bytes(std::FILE* f, std::string_view bytes) {
+  int n = writes_to_fault.load();
+  while (n > 0 && !writes_to_fault.compare_exchange_weak(n, n - 1)) {
+  }
+  if (n == 1) {
+    write_faulted = true;
+    std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
+    errno = ENOSPC;
+    return false;
+  }
+  return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+}
+
+}  // namespace
+
+void fail_write_for_testing(int n) {
+  writes_to_fault = n > 0 ? n : 0;
+  write_faulted = false;
+}
+
+bool write_failed_for_testing() { return write_faulted; }
+
 bool read_file(const std::string& path, std::string& bytes, std::string& err) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
@@ -80,7 +110,7 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& er
     err = std::strerror(errno);
     return false;
   }
-  const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool wrote = write_bytes(f, bytes);
   int saved = errno;
   // A full disk may first show when the buffer is flushed at close.
   const bool closed = std::fclose(f) == 0;
@@ -110,7 +140,7 @@ bool ReplacementFile::open(const std::string& path, std::string& err) {
 }
 
 bool ReplacementFile::write(std::string_view bytes, std::string& err) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return true;
+  if (write_bytes(file_, bytes)) return true;
   err = std::strerror(errno);
   return false;
 }

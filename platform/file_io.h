@@ -2,6 +2,7 @@
 // File access for every program: whole-file binary reads and writes, the
 // text-mode line-end translation done by hand, path mapping and atomic replace.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -84,5 +85,35 @@ class FileComparison {
 
 // Removes the file; a file that is not there is no error.
 void remove_file(const std::string& path);
+
+// Test seam: the `n`-th write of file bytes from now on (1 for the next one,
+// each write_file call and each ReplacementFile::write counting as one)
+// stores part of its bytes and then fails as on a full disk; 0 disarms it.
+// Nothing in the programs arms it, so their behaviour does not change.
+void fail_write_for_testing(int n);
+// Whether the write armed above has failed yet.
+bool write_failed_for_testing();
+
+// An exclusive advisory lock that serialises the processes taking it on the
+// same path (flock on POSIX, LockFileEx on Windows). The lock file is made
+// when missing and removed on release, while still held: a waiter that then
+// finds its file gone from the path retries on the file now there.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { release(); }
+
+  // Waits until this process holds the lock on `path`. Returns false with
+  // `err` when the lock file cannot be made, opened or locked.
+  bool acquire(const std::string& path, std::string& err);
+  // Removes the lock file and lets the next waiter in; nothing when not held.
+  void release();
+
+ private:
+  std::string path_;
+  std::intptr_t handle_ = -1;  // a descriptor or a HANDLE; -1 when not held
+};
 
 }  // namespace platform

@@ -1,5 +1,8 @@
-// POSIX half of the file layer: path mapping and the atomic rename.
+// POSIX half of the file layer: path mapping, the atomic rename and the
+// lock that serialises runs over one source.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,5 +40,50 @@ bool move_over(const std::string& scratch, const std::string& path, std::string&
 }
 
 }  // namespace detail
+
+bool FileLock::acquire(const std::string& path, std::string& err) {
+  release();
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      err = std::strerror(errno);
+      return false;
+    }
+    int rc;
+    do {
+      rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    struct stat held;
+    if (rc != 0 || ::fstat(fd, &held) != 0) {
+      err = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    // The holder before us removes the file before it lets go: a lock on a
+    // file no longer at the path excludes no one.
+    struct stat named;
+    if (::stat(path.c_str(), &named) == 0) {
+      if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+        path_ = path;
+        handle_ = fd;
+        return true;
+      }
+    } else if (errno != ENOENT) {
+      err = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    ::close(fd);
+  }
+}
+
+void FileLock::release() {
+  if (handle_ < 0) return;
+  // Removed while still held, so that the next run makes a fresh file and
+  // every waiter on this one sees that it is stale.
+  ::unlink(path_.c_str());
+  ::close(static_cast<int>(handle_));
+  handle_ = -1;
+}
 
 }  // namespace platform

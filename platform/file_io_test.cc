@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +87,21 @@ TEST(ReadFile, ReadsEveryByte) {
   EXPECT_EQ(content, bytes);
 }
 
+TEST(ReadFile, ReadsFilesOfManyBlocks) {
+  // Sizes about the read's 64 KiB block, after which the buffer is sized.
+  TempDir dir;
+  for (const std::size_t size : {65535u, 65536u, 65537u, 3u * 65536u + 11u}) {
+    SCOPED_TRACE(size);
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+    dir.write("f", content);
+    std::string bytes;
+    std::string err;
+    ASSERT_TRUE(read_file(dir.path("f"), bytes, err)) << err;
+    EXPECT_TRUE(content == bytes);
+  }
+}
+
 TEST(ReplaceFile, CreatesAndReplacesKeepingMode) {
   TempDir dir;
   std::string err;
@@ -117,6 +135,119 @@ TEST(ReplaceFile, FailureLeavesNoScratchFile) {
     ++entries;
   }
   EXPECT_EQ(1, entries);
+}
+
+std::vector<std::string> entries_of(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path(""))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FailWriteForTesting, FailsTheNthWriteOnceAndPartWay) {
+  TempDir dir;
+  std::string err;
+  fail_write_for_testing(2);
+  EXPECT_TRUE(write_file(dir.path("a"), "first", err)) << err;
+  EXPECT_FALSE(write_failed_for_testing());
+  EXPECT_FALSE(write_file(dir.path("b"), "second", err));
+  EXPECT_TRUE(write_failed_for_testing());
+  EXPECT_EQ("No space left on device", err);
+  EXPECT_EQ("sec", dir.read("b"));  // part of the bytes got out
+  // It fired once and is off again.
+  EXPECT_TRUE(write_file(dir.path("c"), "third", err)) << err;
+  EXPECT_EQ("third", dir.read("c"));
+  fail_write_for_testing(0);
+  EXPECT_FALSE(write_failed_for_testing());
+}
+
+TEST(FailWriteForTesting, ReplacementFileKeepsTheOldFile) {
+  // The second block of a file written in pieces fails: the target keeps
+  // its old bytes and the scratch file goes.
+  TempDir dir;
+  dir.write("page", "old page");
+  std::string err;
+  fail_write_for_testing(2);
+  {
+    ReplacementFile file;
+    ASSERT_TRUE(file.open(dir.path("page"), err)) << err;
+    EXPECT_TRUE(file.write(std::string(70000, 'a'), err)) << err;
+    EXPECT_FALSE(file.write(std::string(70000, 'b'), err));
+    EXPECT_EQ("No space left on device", err);
+  }
+  fail_write_for_testing(0);
+  EXPECT_EQ("old page", dir.read("page"));
+  EXPECT_EQ(std::vector<std::string>{"page"}, entries_of(dir));
+  // The same through replace_file.
+  fail_write_for_testing(1);
+  EXPECT_FALSE(replace_file(dir.path("page"), "new page", err));
+  EXPECT_TRUE(write_failed_for_testing());
+  fail_write_for_testing(0);
+  EXPECT_EQ("old page", dir.read("page"));
+  EXPECT_EQ(std::vector<std::string>{"page"}, entries_of(dir));
+}
+
+TEST(FileLock, MakesTheFileAndRemovesItOnRelease) {
+  TempDir dir;
+  std::string err;
+  FileLock lock;
+  ASSERT_TRUE(lock.acquire(dir.path("a.c.lock"), err)) << err;
+  EXPECT_TRUE(dir.exists("a.c.lock"));
+  lock.release();
+  EXPECT_FALSE(dir.exists("a.c.lock"));
+  lock.release();  // not held: nothing happens
+  // A file left by a run that died is taken over and removed.
+  dir.write("a.c.lock", "");
+  ASSERT_TRUE(lock.acquire(dir.path("a.c.lock"), err)) << err;
+  lock.release();
+  EXPECT_FALSE(dir.exists("a.c.lock"));
+}
+
+TEST(FileLock, ReportsALockFileThatCannotBeMade) {
+  TempDir dir;
+  dir.write("file", "x");
+  std::string err;
+  FileLock lock;
+  EXPECT_FALSE(lock.acquire(dir.path("file") + "/a.c.lock", err));
+  EXPECT_EQ("Not a directory", err);
+  EXPECT_EQ("x", dir.read("file"));
+}
+
+TEST(FileLock, OneHolderAtATime) {
+  // Many takers in turn: each waiter on a file its holder removed must notice
+  // and queue on the new one, or two would be inside at once. Descriptors of
+  // their own make threads exclude each other as processes do.
+  TempDir dir;
+  const std::string path = dir.path("a.c.lock");
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  std::atomic<int> failures{0};
+  std::atomic<int> turns{0};
+  std::vector<std::thread> takers;
+  for (int t = 0; t < 8; ++t) {
+    takers.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        FileLock lock;
+        std::string err;
+        if (!lock.acquire(path, err)) {
+          ++failures;
+          continue;
+        }
+        if (inside.fetch_add(1) != 0) ++overlaps;
+        std::this_thread::yield();
+        ++turns;
+        inside.fetch_sub(1);
+        lock.release();
+      }
+    });
+  }
+  for (std::thread& t : takers) t.join();
+  EXPECT_EQ(0, overlaps.load());
+  EXPECT_EQ(0, failures.load());
+  EXPECT_EQ(8 * 200, turns.load());
+  EXPECT_FALSE(dir.exists("a.c.lock"));
 }
 
 TEST(FileComparison, ComparesPiecesWithTheWholeFile) {

@@ -1,5 +1,6 @@
 // Windows half of the file layer: paths are native already; the replace uses
-// MoveFileExW so that the target is swapped in one step.
+// MoveFileExW so that the target is swapped in one step; the run lock is a
+// LockFileEx lock on a file deleted when its last handle closes.
 
 #include <windows.h>
 
@@ -53,5 +54,87 @@ bool move_over(const std::string& scratch, const std::string& path, std::string&
 }
 
 }  // namespace detail
+
+namespace {
+
+enum class LockedFile { Current, Stale, Failed };
+
+// Whether the locked file is still the one the path names: its holder marks
+// it for deletion before letting go, and the name may by then belong to a
+// newer lock file.
+LockedFile check_locked_file(HANDLE held, const std::wstring& wpath) {
+  FILE_STANDARD_INFO standard;
+  if (!::GetFileInformationByHandleEx(held, FileStandardInfo, &standard, sizeof standard)) {
+    return LockedFile::Failed;
+  }
+  if (standard.DeletePending) return LockedFile::Stale;
+  const HANDLE named = ::CreateFileW(wpath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (named == INVALID_HANDLE_VALUE) {
+    const DWORD e = ::GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_ACCESS_DENIED ? LockedFile::Stale : LockedFile::Failed;
+  }
+  BY_HANDLE_FILE_INFORMATION a;
+  BY_HANDLE_FILE_INFORMATION b;
+  LockedFile result = LockedFile::Failed;
+  if (::GetFileInformationByHandle(held, &a) && ::GetFileInformationByHandle(named, &b)) {
+    const bool same = a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    result = same ? LockedFile::Current : LockedFile::Stale;
+  }
+  ::CloseHandle(named);
+  return result;
+}
+
+}  // namespace
+
+bool FileLock::acquire(const std::string& path, std::string& err) {
+  release();
+  const std::wstring wpath = widen(path);
+  // A file marked for deletion refuses new opens until its last handle
+  // closes, which the waiters on it do at once; a refusal that lasts is real.
+  const ULONGLONG give_up = ::GetTickCount64() + 5000;
+  for (;;) {
+    const HANDLE h = ::CreateFileW(wpath.c_str(), GENERIC_READ | DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      if (::GetLastError() == ERROR_ACCESS_DENIED && ::GetTickCount64() < give_up) {
+        ::Sleep(1);
+        continue;
+      }
+      err = last_error_text();
+      return false;
+    }
+    OVERLAPPED whole{};
+    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
+      err = last_error_text();
+      ::CloseHandle(h);
+      return false;
+    }
+    const LockedFile state = check_locked_file(h, wpath);
+    if (state == LockedFile::Current) {
+      path_ = path;
+      handle_ = reinterpret_cast<std::intptr_t>(h);
+      return true;
+    }
+    if (state == LockedFile::Failed) err = last_error_text();
+    // Closing the handle lets the lock go.
+    ::CloseHandle(h);
+    if (state == LockedFile::Failed) return false;
+  }
+}
+
+void FileLock::release() {
+  if (handle_ == -1) return;
+  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  // Marked while still held: the file goes when its last waiter lets go, and
+  // each waiter then sees it is stale.
+  FILE_DISPOSITION_INFO dispose{};
+  dispose.DeleteFile = TRUE;
+  ::SetFileInformationByHandle(h, FileDispositionInfo, &dispose, sizeof dispose);
+  ::CloseHandle(h);
+  handle_ = -1;
+}
 
 }  // namespace platform

@@ -42,8 +42,17 @@ bool run_stage_passes(const PageRun& run,
   std::string source;
   if (!read_source(run, source, err)) return false;
   StageChain chain(run.source_path, std::move(source));
+  // Another run over the same source would write the same stage files: wait
+  // for it to finish, and keep the lock until ours are removed.
+  platform::FileLock lock;
+  std::string why;
+  if (!lock.acquire(chain.lock_path(), why)) {
+    err = "cannot lock stage files with '" + chain.lock_path() + "': " + why;
+    return false;
+  }
   const bool ok = passes(chain, err) && chain.read_listing(listing, err);
   chain.remove_files();
+  lock.release();
   return ok;
 }
 

@@ -34,7 +34,9 @@ bool read_source(const PageRun& run, std::string& bytes, std::string& err);
 
 // Reads the source file, lets `passes` run over it through the stage files
 // and gives the listing they leave; the stage files are removed either way.
-// False with a message in `err` when the source or a stage file fails.
+// Runs over the same source take turns: this waits while another holds the
+// source's lock file. False with a message in `err` when the source, the
+// lock file or a stage file fails.
 bool run_stage_passes(const PageRun& run,
                       const std::function<bool(StageChain&, std::string& err)>& passes,
                       std::string& listing, std::string& err);

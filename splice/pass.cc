@@ -42,6 +42,7 @@ bool copy_file(const std::string& from, const std::string& to, std::string& err)
 StageChain::StageChain(const std::string& source_path, std::string source_text)
     : first_stage_(source_path + "2"),
       second_stage_(source_path + "3"),
+      lock_path_(source_path + ".lock"),
       source_text_(std::move(source_text)) {}
 
 bool StageChain::pass(const PassStep& step, std::string& err) {

@@ -21,10 +21,14 @@ bool copy_file(const std::string& from, const std::string& to, std::string& err)
 
 // The first pass reads the source text and writes the first stage file (the
 // source path with "2"); every later one reads that file, writes the second
-// (with "3") and copies it back onto the first.
+// (with "3") and copies it back onto the first. Runs over one source share
+// these names, so a run holds the lock file (the source path with ".lock")
+// from its first pass until the stage files are gone.
 class StageChain {
  public:
   StageChain(const std::string& source_path, std::string source_text);
+
+  const std::string& lock_path() const { return lock_path_; }
 
   // Runs the next pass; false with `err` when a stage file fails.
   bool pass(const PassStep& step, std::string& err);
@@ -39,6 +43,7 @@ class StageChain {
  private:
   std::string first_stage_;
   std::string second_stage_;
+  std::string lock_path_;
   std::string source_text_;
   int passes_ = 0;
 };

@@ -239,7 +239,24 @@ TEST(RunSubst2, FewerThanTwoArgumentsIsUsageError) {
 }
 
 TEST(RunSubst2, UnwritableStageFileStopsAfterThePass) {
-  // A source name of the longest length leaves no room for the stage file's "2".
+  // A directory stands where the first stage file goes.
+  TempDir dir;
+  dir.write("page.htm", "<!-- a.c -->");
+  std::filesystem::create_directory(dir.path("src"));
+  dir.write("src/a.c", "int x;");
+  std::filesystem::create_directory(dir.path("src/a.c2"));
+  const RunResult r = run({dir.path("page.htm"), dir.path("src")});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("\n", r.out);  // the pass ran and ended its line before the write
+  EXPECT_EQ("subst2: cannot write stage file '" + dir.path("src") + "/a.c2': Is a directory\n",
+            r.err);
+  EXPECT_EQ(std::vector<std::string>{"a.c"}, files_in(dir.path("src")));
+  EXPECT_EQ((std::vector<std::string>{"page.htm", "src"}), files_in(dir.path("")));
+}
+
+TEST(RunSubst2, UnmakeableLockFileStopsBeforeThePass) {
+  // A source name of the longest length leaves no room for the lock file's
+  // suffix (nor the stage files').
   TempDir dir;
   const std::string name(255, 'S');
   dir.write("page.htm", "<!-- " + name + " -->");
@@ -247,9 +264,9 @@ TEST(RunSubst2, UnwritableStageFileStopsAfterThePass) {
   dir.write("src/" + name, "int x;");
   const RunResult r = run({dir.path("page.htm"), dir.path("src")});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ("\n", r.out);  // the pass ran and ended its line before the write
-  EXPECT_EQ("subst2: cannot write stage file '" + dir.path("src") + "/" + name +
-                "2': File name too long\n",
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ("subst2: cannot lock stage files with '" + dir.path("src") + "/" + name +
+                ".lock': File name too long\n",
             r.err);
   EXPECT_EQ(std::vector<std::string>{name}, files_in(dir.path("src")));
   EXPECT_EQ((std::vector<std::string>{"page.htm", "src"}), files_in(dir.path("")));
