@@ -83,24 +83,26 @@ def tree_text(root, size):
 
 
 def run(cmd, cwd):
-    """Wall time and peak resident set (MiB) of one run of `cmd`.
+    """Wall time, processor time (user + system) and peak resident set (MiB)
+    of one run of `cmd`.
 
     GNU time measures the peak: a child forked from this interpreter would
     count the interpreter's own pages in its peak."""
     start = time.perf_counter()
-    proc = subprocess.run(["/usr/bin/time", "-f", "peak-kib %M"] + cmd, cwd=cwd,
+    proc = subprocess.run(["/usr/bin/time", "-f", "peak-kib %M cpu %U %S"] + cmd, cwd=cwd,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
     err = proc.stderr.decode(errors="replace")
     if proc.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(cmd), proc.returncode, err))
-    peak_kib = int(err.rsplit("peak-kib ", 1)[1].split()[0])
-    return elapsed, peak_kib / 1024.0
+    fields = err.rsplit("peak-kib ", 1)[1].split()
+    return elapsed, float(fields[2]) + float(fields[3]), int(fields[0]) / 1024.0
 
 
 def measure(cmd, cwd, repeat):
     runs = [run(cmd, cwd) for _ in range(repeat)]
-    return statistics.median(t for t, _ in runs), max(m for _, m in runs)
+    return (statistics.median(t for t, _, _ in runs), statistics.median(c for _, c, _ in runs),
+            max(m for _, _, m in runs))
 
 
 class Site:
@@ -162,15 +164,19 @@ def main():
             ("subst2, keywords (trace)", "trace",
              [binary["subst2"], "page.htm", "src", "big.c", "-mkeywords.txt"]),
         ]
-        print("%-26s %9s %9s %10s %10s %11s" % ("run", "MiB", "seconds", "MiB/s", "peak MiB", "page MiB"))
+        # MiB/s by wall time, and by processor time, which a busy machine
+        # disturbs less.
+        print("%-26s %7s %8s %8s %11s %9s %9s" %
+              ("run", "MiB", "seconds", "MiB/s", "MiB/s(cpu)", "peak MiB", "page MiB"))
         times = {}
         for label, site_name, cmd in rows:
             site = sites[site_name]
-            seconds, peak = measure(cmd, site.dir, args.repeat)
+            seconds, cpu, peak = measure(cmd, site.dir, args.repeat)
             times[(label, site_name)] = seconds
             page = site.page_size() / mib if cmd[0] != "cp" else float("nan")
-            print("%-26s %9.2f %9.3f %10.1f %10.1f %11.1f" %
-                  (label, site.size / mib, seconds, site.size / mib / seconds, peak, page))
+            size = site.size / mib
+            print("%-26s %7.2f %8.3f %8.1f %11.1f %9.1f %9.1f" %
+                  (label, size, seconds, size / seconds, size / max(cpu, 0.01), peak, page))
         lists_label = "subst, keywords, -l, -c"
         ratio = times[(lists_label, "large")] / times[(lists_label, "base")]
         print("time %g MiB / time %g MiB (subst, keywords): %.2f" % (large_mib, base_mib, ratio))
