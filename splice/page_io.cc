@@ -50,7 +50,8 @@ bool run_stage_passes(const PageRun& run,
     err = "cannot lock stage files with '" + chain.lock_path() + "': " + why;
     return false;
   }
-  const bool ok = passes(chain, err) && chain.read_listing(listing, err);
+  const bool ok = passes(chain, err);
+  if (ok) listing = chain.take_listing();
   chain.remove_files();
   lock.release();
   return ok;

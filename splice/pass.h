@@ -11,17 +11,15 @@ namespace splice {
 using PassStep = std::function<void(std::string&)>;
 
 // One pass over a file's bytes: cuts them at their first zero byte, lets
-// `step` edit the text, and writes it to `out_path`. Returns false with `err`
-// when the output cannot be written.
-bool run_pass(std::string input, const std::string& out_path, const PassStep& step,
+// `step` edit the text, and writes it to `out_path`; `text` keeps the edited
+// text. Returns false with `err` when the output cannot be written.
+bool run_pass(std::string& text, const std::string& out_path, const PassStep& step,
               std::string& err);
 
-// Copies the bytes of `from` onto `to`; returns false with `err` on a failure.
-bool copy_file(const std::string& from, const std::string& to, std::string& err);
-
-// The first pass reads the source text and writes the first stage file (the
-// source path with "2"); every later one reads that file, writes the second
-// (with "3") and copies it back onto the first. Runs over one source share
+// The first pass takes the source text and writes the first stage file (the
+// source path with "2"); every later one takes that file's text, writes the
+// second (with "3") and then the first again with the same bytes. The text
+// stays in memory between passes: the lock keeps other runs off the files. Runs over one source share
 // these names, so a run holds the lock file (the source path with ".lock")
 // from its first pass until the stage files are gone.
 class StageChain {
@@ -34,8 +32,9 @@ class StageChain {
   bool pass(const PassStep& step, std::string& err);
   int passes() const { return passes_; }
 
-  // The first stage file as read in text mode: the listing to render.
-  bool read_listing(std::string& listing, std::string& err) const;
+  // The first stage file's text as read in text mode: the listing to render.
+  // Takes the text: call it once, after the last pass.
+  std::string take_listing();
 
   // Removes both stage files; one that is not there is no error.
   void remove_files() const;
@@ -44,7 +43,7 @@ class StageChain {
   std::string first_stage_;
   std::string second_stage_;
   std::string lock_path_;
-  std::string source_text_;
+  std::string text_;  // the source text, then what the last pass wrote
   int passes_ = 0;
 };
 
