@@ -3,6 +3,9 @@
 
 #include "splice/fixup.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "splice/text_edit.h"
 
 namespace splice {
@@ -20,8 +23,49 @@ OpenerFix::OpenerFix(std::string_view opener)
     : pattern_(std::string(opener) + std::string(kColourEnd)), opener_size_(opener.size()) {}
 
 void OpenerFix::feed(std::string_view bytes, std::string& out) {
-  pending_.append(bytes);
+  if (!pending_.empty()) {
+    // Settle the held bytes with just enough of the new ones. When what is
+    // then held is the new bytes unchanged, take them back from the input.
+    const std::size_t m = std::min(bytes.size(), pattern_.size() + kLookAhead);
+    pending_.append(bytes.data(), m);
+    process(false, out);
+    const std::size_t held = pending_.size();
+    if (held > m || bytes.compare(m - held, held, pending_) != 0) {
+      pending_.append(bytes.substr(m));
+      process(false, out);
+      return;
+    }
+    pending_.clear();
+    bytes.remove_prefix(m - held);
+  }
+  // Most of a page holds no occurrence: pass on all before the first one, or
+  // all but the bytes that may begin one, without holding them first.
+  const std::size_t k = find_pattern(bytes, 0);
+  const std::size_t clear =
+      k != std::string_view::npos ? k : bytes.size() - std::min(bytes.size(), pattern_.size() - 1);
+  if (clear > 0) {
+    out.append(bytes.data(), clear);
+    emitted_ += clear;
+    last_emitted_ = static_cast<unsigned char>(bytes[clear - 1]);
+  }
+  pending_.assign(bytes.substr(clear));
   process(false, out);
+}
+
+std::size_t OpenerFix::find_pattern(std::string_view bytes, std::size_t from) const {
+  // Anchored on the opener's last byte, which is rarer in a page than its
+  // first ('/' ends every tag).
+  const std::size_t anchor = opener_size_ - 1;
+  const std::size_t len = pattern_.size();
+  for (std::size_t at = from + anchor; at + (len - anchor) <= bytes.size();) {
+    const void* hit = std::memchr(bytes.data() + at, pattern_[anchor], bytes.size() - at);
+    if (hit == nullptr) break;
+    const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) - anchor;
+    if (start + len > bytes.size()) break;
+    if (bytes.compare(start, len, pattern_) == 0) return start;
+    at = start + anchor + 1;
+  }
+  return std::string_view::npos;
 }
 
 void OpenerFix::finish(std::string& out) { process(true, out); }
@@ -38,7 +82,7 @@ void OpenerFix::process(bool at_end, std::string& out) {
   const std::size_t len = pattern_.size();
   std::size_t from = 0;  // bytes before this are passed on
   for (;;) {
-    const std::size_t k = buf.find(pattern_, from);
+    const std::size_t k = find_pattern(buf, from);
     if (k == std::string::npos) {
       // The last bytes may begin an occurrence that the next piece completes.
       const std::size_t keep = at_end ? 0 : std::min(buf.size() - from, len - 1);

@@ -25,6 +25,8 @@ class OpenerFix {
 
  private:
   void process(bool at_end, std::string& out);
+  // The first occurrence of the pattern at or after `from`, or npos.
+  std::size_t find_pattern(std::string_view bytes, std::size_t from) const;
   void emit(std::size_t from, std::size_t to, std::string& out);
 
   std::string pattern_;

@@ -43,7 +43,7 @@ TEST(OpenerFix, StreamingMatchesLiteralSweepsOnRandomPages) {
   std::mt19937 rng(7);
   for (int n = 0; n < 4000; ++n) {
     std::string page;
-    const int parts = static_cast<int>(rng() % 14);
+    const int parts = static_cast<int>(rng() % 40);
     for (int i = 0; i < parts; ++i) page += fragments[rng() % std::size(fragments)];
     std::string want = page;
     const int want_removed = testing_support::reference_fix_comment_openers(want);
@@ -52,8 +52,9 @@ TEST(OpenerFix, StreamingMatchesLiteralSweepsOnRandomPages) {
     EXPECT_EQ(want_removed, fix_comment_openers_text(whole)) << page;
     EXPECT_EQ(want, whole) << page;
 
-    // Both filters fed in small pieces, as a page arrives block by block.
-    const std::size_t piece = 1 + rng() % 5;
+    // Both filters fed in pieces, as a page arrives block by block: shorter
+    // than an occurrence, or long enough to pass runs on at once.
+    const std::size_t piece = n % 2 == 0 ? 1 + rng() % 5 : 1 + rng() % 60;
     OpenerFix double_star("/**");
     OpenerFix single_star("/*");
     std::string swept;

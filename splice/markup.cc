@@ -3,6 +3,8 @@
 
 #include "splice/markup.h"
 
+#include <algorithm>
+
 #include "splice/text_edit.h"
 
 namespace splice {
@@ -160,6 +162,26 @@ struct ByteKinds {
   }
 };
 
+// What render_char writes for `n` spaces, in a few appends.
+void append_spaces(std::size_t n, bool raw_mode, std::string& out) {
+  if (raw_mode) {
+    out.append(n, ' ');
+    return;
+  }
+  static constexpr std::string_view kNbsp = "&nbsp;";
+  static constexpr std::size_t kRunSpaces = 32;
+  static const std::string kRun = [] {
+    std::string run;
+    for (std::size_t i = 0; i < kRunSpaces; ++i) run += kNbsp;
+    return run;
+  }();
+  while (n > 0) {
+    const std::size_t now = std::min(n, kRunSpaces);
+    out.append(kRun, 0, now * kNbsp.size());
+    n -= now;
+  }
+}
+
 // `flush` runs whenever `out` has grown to `block` bytes.
 template <typename Flush>
 void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderState& st,
@@ -177,7 +199,7 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
       out.append(rest.data(), n);
     } else {
       while (n < rest.size() && kind_of(rest[n]) == ByteKind::Space) ++n;
-      for (std::size_t i = 0; i < n; ++i) out += st.raw_mode ? " " : "&nbsp;";
+      append_spaces(n, st.raw_mode, out);
     }
     if (n > 0) {
       in.skip(n);
