@@ -92,7 +92,10 @@ bool read_file(const std::string& path, std::string& bytes, std::string& err) {
   // Sized up front, so a big file is not held at up to twice its size; but
   // only once a block has come: a directory opens, claims the largest size
   // there is and fails its first read.
-  if (n > 0 && size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  if (n > 0 && size > 0) {
+    bytes.reserve(static_cast<std::size_t>(size));
+    detail::prepare_memory(bytes.data(), bytes.capacity());
+  }
   for (; n > 0; n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
   const bool failed = std::ferror(f) != 0;
   const int saved = errno;

@@ -1,6 +1,7 @@
 #pragma once
 // What each system's half of the file layer gives the portable half.
 
+#include <cstddef>
 #include <string>
 
 namespace platform::detail {
@@ -11,5 +12,9 @@ unsigned long process_id();
 // Gives `scratch` the permission bits of the file at `path`, if there is one,
 // and renames it over `path` in one step.
 bool move_over(const std::string& scratch, const std::string& path, std::string& err);
+
+// Asks the system to map `size` bytes of fresh memory at `data` in one step
+// rather than one page fault at a time; only a hint.
+void prepare_memory(char* data, std::size_t size);
 
 }  // namespace platform::detail

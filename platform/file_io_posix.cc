@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,19 @@ std::string native_path(std::string_view path) {
 namespace detail {
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+void prepare_memory(char* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  // Only whole pages inside the block; a kernel without this advice says no.
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 bool move_over(const std::string& scratch, const std::string& path, std::string& err) {
   // A new page gets the usual mode from the umask; a replaced one keeps its own.

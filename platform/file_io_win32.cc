@@ -40,6 +40,8 @@ namespace detail {
 
 unsigned long process_id() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
 
+void prepare_memory(char*, std::size_t) {}
+
 bool move_over(const std::string& scratch, const std::string& path, std::string& err) {
   const DWORD old_attrs = ::GetFileAttributesW(widen(path).c_str());
   const std::wstring wscratch = widen(scratch);
