@@ -119,4 +119,24 @@ bool take_check_option(std::vector<std::string>& args) {
   return args.size() != before;
 }
 
+std::optional<int> start_page_command(const std::vector<std::string>& command_line,
+                                      std::string_view program, PageCommand& cmd,
+                                      std::ostream& err) {
+  std::vector<std::string> args = command_line;
+  cmd.check = take_check_option(args);
+  if (args.size() < 2) {
+    err << "usage: " << program << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+    return 2;
+  }
+  std::optional<std::string> marker_name;
+  if (args.size() >= 3) marker_name = args[2];
+  std::string why;
+  if (!open_page(args[0], args[1], marker_name, true, cmd.page, why)) {
+    err << program << ": " << why << '\n';
+    return 1;
+  }
+  if (args.size() >= 4) cmd.options.assign(args.begin() + 3, args.end());
+  return std::nullopt;
+}
+
 }  // namespace splice

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "generated/version.h"
+#include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
@@ -166,45 +166,26 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
 int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
               std::ostream& console, std::ostream& err) {
   const char* prog = program_name(variant);
-  // Only a lone "--help" or "--version" asks for them: among other arguments
-  // they are positional like any other.
-  if (command_line.size() == 1 && command_line[0] == "--help") {
-    console << help_text(variant);
-    return 0;
-  }
-  if (command_line.size() == 1 && command_line[0] == "--version") {
-    console << prog << ' ' << build_info::kVersion << '\n';
-    return 0;
-  }
-  std::vector<std::string> args = command_line;
-  const bool check = splice::take_check_option(args);
+  if (platform::answer_help_or_version(command_line, prog, help_text(variant), console)) return 0;
+  splice::PageCommand cmd;
+  if (const auto exit_code = splice::start_page_command(command_line, prog, cmd, err)) return *exit_code;
+  const splice::PageRun& page = cmd.page;
   // The marks tell of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.
   std::ostream quiet(nullptr);
-  std::ostream& out = check ? quiet : console;
-  if (args.size() < 2) {
-    err << "usage: " << prog << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
-    return 2;
-  }
+  std::ostream& out = cmd.check ? quiet : console;
   const auto fail = [&](const std::string& what) {
     err << prog << ": " << what << '\n';
     return 1;
   };
 
-  std::optional<std::string> marker_name;
-  if (args.size() >= 3) marker_name = args[2];
-  splice::PageRun page;
-  std::string why;
-  if (!splice::open_page(args[0], args[1], marker_name, true, page, why)) return fail(why);
-
   SubstRun run;
-  if (args.size() >= 4) {
-    std::vector<std::string> warnings;
-    parse_options({args.begin() + 3, args.end()}, run, warnings);
-    for (const std::string& w : warnings) err << prog << ": warning: " << w << '\n';
-  }
+  std::vector<std::string> warnings;
+  parse_options(cmd.options, run, warnings);
+  for (const std::string& w : warnings) err << prog << ": warning: " << w << '\n';
 
   std::string listing;
+  std::string why;
   const auto passes = [&](splice::StageChain& chain, std::string& pass_err) {
     PassRunner runner{chain, run, variant, out};
     if (!run_passes(runner, pass_err)) return false;
@@ -219,7 +200,7 @@ int run_subst(const std::vector<std::string>& command_line, SubstVariant variant
   splice::RenderState state;
   const splice::MarkupContext ctx{render, run.delimiters, page.scan.indent_width};
   int fixes = 0;
-  const auto finish_page = check ? splice::check_page : splice::write_page;
+  const auto finish_page = cmd.check ? splice::check_page : splice::write_page;
   if (!finish_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx, state,
                    true, fixes, why)) {
     return fail(why);

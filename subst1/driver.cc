@@ -3,7 +3,7 @@
 
 #include "subst1/driver.h"
 
-#include "generated/version.h"
+#include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/markup.h"
 #include "splice/page_io.h"
@@ -49,16 +49,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& cmd) 
 
 int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
                std::ostream& err) {
-  // Only a lone "--help" or "--version" asks for them: among other arguments
-  // they are positional like any other.
-  if (command_line.size() == 1 && command_line[0] == "--help") {
-    out << kHelp;
-    return 0;
-  }
-  if (command_line.size() == 1 && command_line[0] == "--version") {
-    out << kProgram << ' ' << build_info::kVersion << '\n';
-    return 0;
-  }
+  if (platform::answer_help_or_version(command_line, kProgram, kHelp, out)) return 0;
   std::vector<std::string> args = command_line;
   const bool check = splice::take_check_option(args);
   CommandLine cmd;

@@ -3,7 +3,7 @@
 
 #include "subst2/driver.h"
 
-#include "generated/version.h"
+#include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
@@ -112,45 +112,28 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
 
 int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
                std::ostream& err) {
-  // Only a lone "--help" or "--version" asks for them: among other arguments
-  // they are positional like any other.
-  if (command_line.size() == 1 && command_line[0] == "--help") {
-    console << kHelp;
-    return 0;
+  if (platform::answer_help_or_version(command_line, kProgram, kHelp, console)) return 0;
+  splice::PageCommand cmd;
+  if (const auto exit_code = splice::start_page_command(command_line, kProgram, cmd, err)) {
+    return *exit_code;
   }
-  if (command_line.size() == 1 && command_line[0] == "--version") {
-    console << kProgram << ' ' << build_info::kVersion << '\n';
-    return 0;
-  }
-  std::vector<std::string> args = command_line;
-  const bool check = splice::take_check_option(args);
+  const splice::PageRun& page = cmd.page;
   // The trace tells of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.
   std::ostream quiet(nullptr);
-  std::ostream& out = check ? quiet : console;
-  if (args.size() < 2) {
-    err << "usage: " << kProgram << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
-    return 2;
-  }
+  std::ostream& out = cmd.check ? quiet : console;
   const auto fail = [&](const std::string& what) {
     err << kProgram << ": " << what << '\n';
     return 1;
   };
 
-  std::optional<std::string> marker_name;
-  if (args.size() >= 3) marker_name = args[2];
-  splice::PageRun page;
-  std::string why;
-  if (!splice::open_page(args[0], args[1], marker_name, true, page, why)) return fail(why);
-
   RunOptions opts;
-  if (args.size() >= 4) {
-    std::vector<std::string> warnings;
-    parse_options({args.begin() + 3, args.end()}, opts, warnings);
-    for (const std::string& w : warnings) err << kProgram << ": warning: " << w << '\n';
-  }
+  std::vector<std::string> warnings;
+  parse_options(cmd.options, opts, warnings);
+  for (const std::string& w : warnings) err << kProgram << ": warning: " << w << '\n';
 
   std::string listing;
+  std::string why;
   const auto passes = [&](splice::StageChain& chain, std::string& pass_err) {
     return run_passes(chain, opts, out, pass_err);
   };
@@ -164,7 +147,7 @@ int run_subst2(const std::vector<std::string>& command_line, std::ostream& conso
   splice::RenderState state;
   const splice::MarkupContext ctx{render, opts.delimiters, 0};
   int fixes = 0;
-  const auto finish_page = check ? splice::check_page : splice::write_page;
+  const auto finish_page = cmd.check ? splice::check_page : splice::write_page;
   if (!finish_page(page, listing, page_layout(opts), ctx, state, false, fixes, why)) {
     return fail(why);
   }

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "generated/version.h"
+#include "platform/command_line.h"
 #include "platform/file_io.h"
 
 namespace valpatch {
@@ -92,16 +92,7 @@ bool set_field_value(std::string_view bytes, std::string_view field, std::string
 }
 
 int run_valpatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  // Only a lone "--help" or "--version" asks for them: among other arguments
-  // they are positional like any other.
-  if (args.size() == 1 && args[0] == "--help") {
-    out << kHelp;
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    out << "valpatch " << build_info::kVersion << '\n';
-    return 0;
-  }
+  if (platform::answer_help_or_version(args, "valpatch", kHelp, out)) return 0;
   if (args.size() < 3) {
     err << "usage: valpatch PATH FIELD VALUE\n"
            "Replaces the text between the first '=' after FIELD in the Java file PATH\n"
