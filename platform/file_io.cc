@@ -75,6 +75,15 @@ void fail_write_for_testing(int n) {
 
 bool write_failed_for_testing() { return write_faulted; }
 
+void reserve_mapped(std::string& bytes, std::size_t size, std::size_t filled) {
+  if (size <= bytes.capacity()) return;
+  bytes.reserve(size);
+  // The bytes already there were copied in, so their pages are mapped.
+  if (filled > bytes.size()) {
+    detail::prepare_memory(bytes.data() + bytes.size(), std::min(filled, size) - bytes.size());
+  }
+}
+
 bool read_file(const std::string& path, std::string& bytes, std::string& err) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
@@ -93,8 +102,8 @@ bool read_file(const std::string& path, std::string& bytes, std::string& err) {
   // only once a block has come: a directory opens, claims the largest size
   // there is and fails its first read.
   if (n > 0 && size > 0) {
-    bytes.reserve(static_cast<std::size_t>(size));
-    detail::prepare_memory(bytes.data(), bytes.capacity());
+    const auto whole = static_cast<std::size_t>(size);
+    reserve_mapped(bytes, whole, whole);
   }
   for (; n > 0; n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
   const bool failed = std::ferror(f) != 0;

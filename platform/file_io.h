@@ -22,6 +22,12 @@ std::string to_text_mode(std::string_view text);
 // is used as given.
 std::string native_path(std::string_view path);
 
+// Makes room for `size` bytes in `bytes`, and has the system map the memory
+// of the first `filled` at once rather than one page fault at a time: for
+// buffers about to be filled that far. Memory beyond stays unmapped until
+// it is used.
+void reserve_mapped(std::string& bytes, std::size_t size, std::size_t filled);
+
 // Reads the whole file in binary mode. On failure returns false and sets
 // `err` to the system's reason.
 bool read_file(const std::string& path, std::string& bytes, std::string& err);

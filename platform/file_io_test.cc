@@ -102,6 +102,21 @@ TEST(ReadFile, ReadsFilesOfManyBlocks) {
   }
 }
 
+TEST(ReserveMapped, KeepsTheBytesAndMakesRoom) {
+  // Mapped memory must stay writable and the bytes already there untouched,
+  // whether the mapped part is shorter, longer or larger than the room.
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  for (const std::size_t filled : {std::size_t{0}, std::size_t{5}, kMiB, 3 * kMiB}) {
+    SCOPED_TRACE(filled);
+    std::string bytes = "head";
+    reserve_mapped(bytes, 2 * kMiB, filled);
+    EXPECT_EQ("head", bytes);
+    EXPECT_GE(bytes.capacity(), 2 * kMiB);
+    bytes.resize(2 * kMiB, 'x');
+    EXPECT_EQ('x', bytes.back());
+  }
+}
+
 TEST(ReplaceFile, CreatesAndReplacesKeepingMode) {
   TempDir dir;
   std::string err;

@@ -60,7 +60,8 @@ std::size_t OpenerFix::find_pattern(std::string_view bytes, std::size_t from) co
   for (std::size_t at = from + anchor; at + (len - anchor) <= bytes.size();) {
     const void* hit = std::memchr(bytes.data() + at, pattern_[anchor], bytes.size() - at);
     if (hit == nullptr) break;
-    const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) - anchor;
+    const auto at_anchor = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+    const std::size_t start = at_anchor - anchor;
     if (start + len > bytes.size()) break;
     if (bytes.compare(start, len, pattern_) == 0) return start;
     at = start + anchor + 1;

@@ -129,7 +129,11 @@ class MarkedText {
   // Puts `mark` in place of `length` bytes at `pos`, which lies in the
   // original part.
   void replace(Pos pos, Pos length, std::string_view mark) {
-    if (out_.empty()) out_.reserve(original_.size() + original_.size() / 2 + mark.size());
+    // The marked text is at least as long as the original.
+    if (out_.empty()) {
+      platform::reserve_mapped(out_, original_.size() + original_.size() / 2 + mark.size(),
+                               original_.size());
+    }
     const std::size_t k = static_cast<std::size_t>(pos - marked_end()) + src_;
     out_.append(original_, src_, k - src_);
     out_ += mark;

@@ -18,10 +18,11 @@ bool run_pass(std::string& text, const std::string& out_path, const PassStep& st
 
 // The first pass takes the source text and writes the first stage file (the
 // source path with "2"); every later one takes that file's text, writes the
-// second (with "3") and then the first again with the same bytes. The text
-// stays in memory between passes: the lock keeps other runs off the files. Runs over one source share
-// these names, so a run holds the lock file (the source path with ".lock")
-// from its first pass until the stage files are gone.
+// second (with "3") and then the first again with the same bytes. Runs over
+// one source share these names, so a run holds the lock file (the source
+// path with ".lock") from its first pass until the stage files are gone; the
+// text can therefore stay in memory between passes instead of being read
+// back.
 class StageChain {
  public:
   StageChain(const std::string& source_path, std::string source_text);

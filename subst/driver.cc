@@ -168,7 +168,9 @@ int run_subst(const std::vector<std::string>& command_line, SubstVariant variant
   const char* prog = program_name(variant);
   if (platform::answer_help_or_version(command_line, prog, help_text(variant), console)) return 0;
   splice::PageCommand cmd;
-  if (const auto exit_code = splice::start_page_command(command_line, prog, cmd, err)) return *exit_code;
+  if (const auto exit_code = splice::start_page_command(command_line, prog, cmd, err)) {
+    return *exit_code;
+  }
   const splice::PageRun& page = cmd.page;
   // The marks tell of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.
