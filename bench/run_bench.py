@@ -87,7 +87,11 @@ def run(cmd, cwd):
     of one run of `cmd`.
 
     GNU time measures the peak: a child forked from this interpreter would
-    count the interpreter's own pages in its peak."""
+    count the interpreter's own pages in its peak. Whatever earlier runs left
+    for the system to write out is written first, so that each run pays only
+    for its own files."""
+    if hasattr(os, "sync"):
+        os.sync()
     start = time.perf_counter()
     proc = subprocess.run(["/usr/bin/time", "-f", "peak-kib %M cpu %U %S"] + cmd, cwd=cwd,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
