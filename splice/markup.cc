@@ -142,18 +142,20 @@ bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, s
 namespace {
 
 // How the main loop treats each byte: most bytes of a listing are copied as
-// they are, and runs of spaces are the next most common.
-enum class ByteKind : unsigned char { Copied, Space, Dispatched };
+// they are, runs of spaces are the next most common, and of the rest only
+// some start a markup sequence; the others are escaped by render_char alone.
+enum class ByteKind : unsigned char { Copied, Space, Escaped, Dispatched };
 
 struct ByteKinds {
   ByteKind kind[256];
 
   explicit ByteKinds(const MarkupContext& ctx) {
     for (ByteKind& k : kind) k = ByteKind::Copied;
-    for (const unsigned char c : {'\n', '\r', '"', '&', '<', '>', '/'}) kind[c] = ByteKind::Dispatched;
+    for (const unsigned char c : {'\n', '\r', '"', '&', '<', '>'}) kind[c] = ByteKind::Escaped;
     kind[static_cast<unsigned char>(' ')] = ByteKind::Space;
+    kind[static_cast<unsigned char>('/')] = ByteKind::Dispatched;
     if (!ctx.opts.full_markup) return;
-    kind[static_cast<unsigned char>('*')] = ByteKind::Dispatched;
+    for (const unsigned char c : {'*', '<', '>'}) kind[c] = ByteKind::Dispatched;
     for (const DelimiterPair& pair : ctx.delimiters) {
       if (pair.opener.size() != 1) continue;
       kind[static_cast<unsigned char>(pair.opener[0])] = ByteKind::Dispatched;
@@ -191,20 +193,22 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
   ByteReader in(listing);
   for (;;) {
     if (out.size() >= block) flush();
-    // Copied bytes and spaces go in runs, with what render_char would write.
+    // A run of copied bytes, a run of spaces, then one byte that needs more,
+    // each written as render_char would write it.
     const std::string_view rest = in.rest().substr(0, block);
     std::size_t n = 0;
     while (n < rest.size() && kind_of(rest[n]) == ByteKind::Copied) ++n;
-    if (n > 0) {
-      out.append(rest.data(), n);
-    } else {
-      while (n < rest.size() && kind_of(rest[n]) == ByteKind::Space) ++n;
-      append_spaces(n, st.raw_mode, out);
-    }
-    if (n > 0) {
-      in.skip(n);
+    out.append(rest.data(), n);
+    std::size_t spaces = n;
+    while (spaces < rest.size() && kind_of(rest[spaces]) == ByteKind::Space) ++spaces;
+    append_spaces(spaces - n, st.raw_mode, out);
+    in.skip(spaces);
+    if (spaces < rest.size() && kind_of(rest[spaces]) == ByteKind::Escaped) {
+      in.skip(1);
+      render(static_cast<unsigned char>(rest[spaces]), ctx, st, out);
       continue;
     }
+    if (spaces > 0) continue;
     const int c = in.get();
     if (c < 0) break;
     if (c == '/') {
