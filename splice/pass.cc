@@ -16,14 +16,16 @@ bool write_stage(const std::string& path, std::string_view text, std::string& er
   return false;
 }
 
-}  // namespace
-
+// One pass: cuts the text at its first zero byte, lets `step` edit it and
+// writes it to `out_path`; `text` keeps the edited text.
 bool run_pass(std::string& text, const std::string& out_path, const PassStep& step,
               std::string& err) {
   text.resize(cut_at_zero(text).size());
   step(text);
   return write_stage(out_path, text, err);
 }
+
+}  // namespace
 
 StageChain::StageChain(const std::string& source_path, std::string source_text)
     : first_stage_(source_path + "2"),

@@ -10,12 +10,6 @@ namespace splice {
 
 using PassStep = std::function<void(std::string&)>;
 
-// One pass over a file's bytes: cuts them at their first zero byte, lets
-// `step` edit the text, and writes it to `out_path`; `text` keeps the edited
-// text. Returns false with `err` when the output cannot be written.
-bool run_pass(std::string& text, const std::string& out_path, const PassStep& step,
-              std::string& err);
-
 // The first pass takes the source text and writes the first stage file (the
 // source path with "2"); every later one takes that file's text, writes the
 // second (with "3") and then the first again with the same bytes. Runs over
