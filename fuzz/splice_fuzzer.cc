@@ -8,8 +8,7 @@
 // belong, that the renderer gives the bytes and state of the byte-by-byte
 // loop in splice/testing, that the streamed splice and render give the same
 // bytes and state as the one-string forms whatever the block size, and that
-// PageWriter over the spliced page equals the literal fix-up of its
-// text-mode bytes.
+// PageWriter over the spliced page gives its text-mode bytes.
 //
 // Input (FuzzedDataProvider): from the end, a flags byte (bit 0 "<p><!--"
 // markers accepted, bit 1 a marker name is given, bit 2 line numbers, bit 3
@@ -36,7 +35,6 @@
 #include "splice/page_writer.h"
 #include "splice/render.h"
 #include "splice/template.h"
-#include "splice/testing/reference_fixup.h"
 #include "splice/testing/reference_render.h"
 
 namespace {
@@ -130,16 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   splice::PageWriter writer([&](std::string_view bytes, std::string&) {
     file.append(bytes);
     return true;
-  }, true);
+  });
   splice::RenderState streamed_state;
   splice::splice_page(page, scan, listing, layout, ctx, streamed_state,
                       [&](std::string_view piece) { writer.write(piece); });
   std::string err;
   fuzz::check(writer.finish(err), "PageWriter failed on a sink that never fails");
   fuzz::check(same_state(st, streamed_state), "the streamed splice left another state");
-  std::string want = platform::to_text_mode(out);
-  const int fixes = testing_support::reference_fix_comment_openers(want);
-  fuzz::check(file == want && writer.fixes() == fixes,
-              "the streamed page differs from the fixed text-mode page");
+  fuzz::check(file == platform::to_text_mode(out),
+              "the streamed page differs from the text-mode page");
   return 0;
 }

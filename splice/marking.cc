@@ -242,6 +242,29 @@ class CommentTracker {
   Pos last_line_end_ = -1;
 };
 
+// Whether a position lies inside a tag that reaches the page as HTML: the
+// last "<@" or ">@" before it is a "<@". Asked at increasing positions; a
+// mark written before a position ends in ">@" and so leaves the answer as
+// it was.
+class RawTagTracker {
+ public:
+  bool is_in_raw_tag(const MarkedText& text, Pos p) {
+    // Each '@' from where the last query stopped decides by the byte before it.
+    for (Pos at = text.find("@", std::max<Pos>(next_, 1)); at >= 0 && at < p;
+         at = text.find("@", at + 1)) {
+      const unsigned char c = text.at(at - 1);
+      if (c == '<') inside_ = true;
+      if (c == '>') inside_ = false;
+    }
+    next_ = std::max(next_, p);
+    return inside_;
+  }
+
+ private:
+  Pos next_ = 0;  // the first '@' position not looked at yet
+  bool inside_ = false;
+};
+
 bool is_whole_word(const MarkedText& text, Pos a, Pos w, MarkRule rule) {
   // Index 0 is a whole word: no boundary test there.
   if (a == 0) return true;
@@ -269,8 +292,10 @@ void mark_keywords(std::string& text, const std::vector<std::string>& words,
     const Pos w = static_cast<Pos>(word.size());
     MarkedText marked(text, buffer);
     CommentTracker comments(delimiters);
+    RawTagTracker tags;
     for (Pos r = marked.find(word, 0); r >= 0;) {
-      if (!is_whole_word(marked, r, w, how.rule) || comments.is_in_comment(marked, r)) {
+      if (!is_whole_word(marked, r, w, how.rule) || tags.is_in_raw_tag(marked, r) ||
+          comments.is_in_comment(marked, r)) {
         r = marked.find(word, r + w);
         continue;
       }
@@ -299,8 +324,9 @@ void mark_in_context(std::string& text, const std::vector<std::string>& entries,
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
     MarkedText marked(text, buffer);
     CommentTracker comments(delimiters);
+    RawTagTracker tags;
     for (Pos p = marked.find(context, 0); p >= 0;) {
-      if (comments.is_in_comment(marked, p)) {
+      if (tags.is_in_raw_tag(marked, p + b) || comments.is_in_comment(marked, p)) {
         p = marked.find(context, p + static_cast<Pos>(context.size()));
         continue;
       }

@@ -1,5 +1,6 @@
-// Handlers of the listing's markup; the comment state is a single value that
-// each opener overwrites and each closer clears, as the page's tags expect.
+// Handlers of the listing's markup. At most one comment colour is open at a
+// time and only its own closer ends it, so the page's font elements always
+// nest.
 
 #include "splice/markup.h"
 
@@ -60,83 +61,103 @@ void pass_raw_token(ByteReader& in, std::string& out) {
 }  // namespace
 
 void handle_slash(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
-  const int c = in.get();
-  if (c == '*') {
-    const int next = in.get();
-    if (next == '#') {
-      pass_raw_token(in, out);
-      return;
-    }
-    if (ctx.opts.full_markup) {
-      write_colour_tag(ctx, out);
-      st.comment = CommentState::Block;  // before the next byte: a line end keeps the colour open
-    }
-    out += "/*";
-    render(next, ctx, st, out);
+  // Inside a tag that reaches the page as HTML a slash is just a slash.
+  if (st.raw_mode && ctx.opts.full_markup) {
+    out += '/';
     return;
   }
-  if (c == '/' && ctx.opts.full_markup) {
+  const std::string_view ahead = in.rest();
+  if (ahead.size() >= 2 && ahead[0] == '*' && ahead[1] == '#') {
+    in.skip(2);
+    pass_raw_token(in, out);
+    return;
+  }
+  // An opener counts only while no colour is open; inside one, the slash is
+  // text and its look-ahead goes back to the main loop, so "/* a /*/" ends
+  // at its first "*/" as a compiler reads it.
+  const bool opens = ctx.opts.full_markup && st.comment == CommentState::None;
+  if (opens && in.peek() == '*') {
+    in.get();
+    write_colour_tag(ctx, out);
+    out += "/*";
+    st.comment = CommentState::Block;
+    return;
+  }
+  if (opens && in.peek() == '/') {
+    in.get();
     write_colour_tag(ctx, out);
     out += "//";
     st.comment = CommentState::Line;
     return;
   }
+  if (!ctx.opts.full_markup && in.peek() == '*') {
+    in.get();
+    out += "/*";
+    return;
+  }
   out += '/';
-  render(c, ctx, st, out);
 }
 
-void handle_star(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
-  const int c = in.get();
-  if (c == '/') {
+void handle_star(ByteReader& in, const MarkupContext& /*ctx*/, RenderState& st, std::string& out) {
+  // Only a "/*" colour ends at "*/"; any other "*/" is text, and its slash
+  // may still start a sequence of its own.
+  if (!st.raw_mode && st.comment == CommentState::Block && in.peek() == '/') {
+    in.get();
     st.comment = CommentState::None;
     out += "*/</font>";
     return;
   }
   out += '*';
-  render(c, ctx, st, out);
 }
 
 void handle_open_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
-  const int c = in.get();
-  if (c == '@') {
+  if (in.peek() == '@') {
+    in.get();
     st.raw_mode = true;
     out += '<';
     return;
   }
   render('<', ctx, st, out);
-  render(c, ctx, st, out);
 }
 
 void handle_close_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
-  const int c = in.get();
-  if (c == '@') {
+  if (in.peek() == '@') {
+    in.get();
     st.raw_mode = false;
     out += '>';
     return;
   }
   render('>', ctx, st, out);
-  render(c, ctx, st, out);
 }
 
 bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, std::string& out) {
-  for (const DelimiterPair& pair : ctx.delimiters) {
-    if (pair.opener.size() != 1) continue;
-    if (c == static_cast<unsigned char>(pair.opener[0])) {
-      write_colour_tag(ctx, out);
-      st.comment = CommentState::Block;
-      render(c, ctx, st, out);
-      return true;
-    }
-    // Only the closer's first byte is compared; a closer's colour end is
-    // written whether or not a colour is open.
-    if (!pair.closer.empty() && c == static_cast<unsigned char>(pair.closer[0])) {
-      render(c, ctx, st, out);
-      out += "</font>";
-      st.comment = CommentState::None;
-      return true;
-    }
+  if (st.raw_mode) return false;
+  if (st.comment == CommentState::Pair) {
+    // Only the closer of the pair that opened the colour ends it.
+    const std::string& closer = ctx.delimiters[st.pair].closer;
+    if (closer.empty() || c != static_cast<unsigned char>(closer[0])) return false;
+    render(c, ctx, st, out);
+    out += "</font>";
+    st.comment = CommentState::None;
+    return true;
+  }
+  if (st.comment != CommentState::None) return false;
+  for (std::size_t k = 0; k < ctx.delimiters.size(); ++k) {
+    const DelimiterPair& pair = ctx.delimiters[k];
+    if (pair.opener.size() != 1 || c != static_cast<unsigned char>(pair.opener[0])) continue;
+    write_colour_tag(ctx, out);
+    st.comment = CommentState::Pair;
+    st.pair = k;
+    render(c, ctx, st, out);
+    return true;
   }
   return false;
+}
+
+void close_open_colour(RenderState& st, std::string& out) {
+  if (st.comment == CommentState::None) return;
+  out += "</font>";
+  st.comment = CommentState::None;
 }
 
 namespace {
@@ -225,6 +246,8 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
       render(c, ctx, st, out);
     }
   }
+  // The paragraph's own end tags follow: a colour still open closes first.
+  close_open_colour(st, out);
 }
 
 }  // namespace

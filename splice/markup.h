@@ -51,16 +51,21 @@ struct MarkupContext {
 };
 
 // Each handler is called right after the main loop has read its character and
-// reads what follows from `in`. A look-ahead byte that completes no sequence
-// goes straight to render_char and is never dispatched again.
+// may read what follows from `in`. A byte it looks at without using stays
+// unread, so the main loop dispatches it like any other byte.
 void handle_slash(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
 void handle_star(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
 void handle_open_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
 void handle_close_angle(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out);
 
-// Writes `c` with its colour tag when it is the opener or the first byte of the
-// closer of a pair whose opener is one byte long; returns whether it did.
+// Writes `c` with its colour tag when it opens a pair's colour (nothing open,
+// the first pair whose one-byte opener it is) or closes the open pair's colour
+// (the first byte of that pair's closer); returns whether it did. In raw mode
+// no byte belongs to a pair.
 bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, std::string& out);
+
+// Writes the end tag of a comment colour that is still open.
+void close_open_colour(RenderState& st, std::string& out);
 
 // Receives rendered text in pieces.
 using TextSink = std::function<void(std::string_view)>;

@@ -62,27 +62,24 @@ namespace {
 // Makes the whole page and hands its bytes to `sink` block by block; false
 // with the sink's `err` when a block failed.
 bool stream_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                 const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
-                 const PageWriter::Sink& sink, int& fixes, std::string& err) {
-  PageWriter writer(sink, fix_comment_openers);
+                 const MarkupContext& ctx, RenderState& st, const PageWriter::Sink& sink,
+                 std::string& err) {
+  PageWriter writer(sink);
   splice_page(run.page, run.scan, listing, layout, ctx, st,
               [&](std::string_view text) { writer.write(text); });
-  // The writer holds back the last bytes, and their fixes, until it finishes.
-  const bool ok = writer.finish(err);
-  fixes = writer.fixes();
-  return ok;
+  // The writer holds back the last bytes until it finishes.
+  return writer.finish(err);
 }
 
 }  // namespace
 
 bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
-                int& fixes, std::string& err) {
+                const MarkupContext& ctx, RenderState& st, std::string& err) {
   platform::ReplacementFile file;
   std::string why;
   const auto sink = [&](std::string_view bytes, std::string& e) { return file.write(bytes, e); };
   if (file.open(run.output_path, why) &&
-      stream_page(run, listing, layout, ctx, st, fix_comment_openers, sink, fixes, why) &&
+      stream_page(run, listing, layout, ctx, st, sink, why) &&
       file.commit(why)) {
     return true;
   }
@@ -91,8 +88,7 @@ bool write_page(const PageRun& run, std::string_view listing, const PageLayout& 
 }
 
 bool check_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
-                int& fixes, std::string& err) {
+                const MarkupContext& ctx, RenderState& st, std::string& err) {
   platform::FileComparison file;
   bool missing = false;
   std::string why;
@@ -104,7 +100,7 @@ bool check_page(const PageRun& run, std::string_view listing, const PageLayout& 
   // A difference stops the comparison, not the page: the writer just drops
   // the blocks after it.
   const auto sink = [&](std::string_view bytes, std::string& e) { return file.compare(bytes, e); };
-  if (stream_page(run, listing, layout, ctx, st, fix_comment_openers, sink, fixes, why) &&
+  if (stream_page(run, listing, layout, ctx, st, sink, why) &&
       file.finish(why)) {
     return true;
   }

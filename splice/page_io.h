@@ -43,21 +43,17 @@ bool run_stage_passes(const PageRun& run,
                       std::string& listing, std::string& err);
 
 // Splices the listing (text-mode text) into the page and streams the result
-// over the output page, which is replaced only once it is whole. With
-// `fix_comment_openers` the colour ends after comment openers are taken out
-// on the way and counted in `fixes`. False with a message in `err` on a
-// failure.
+// over the output page, which is replaced only once it is whole. False with a
+// message in `err` on a failure.
 bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
-                int& fixes, std::string& err);
+                const MarkupContext& ctx, RenderState& st, std::string& err);
 
 // Makes the page as write_page does but writes nothing: compares it, block
 // by block as it is made, with the output page on disk. False with `err` set
 // to "'PATH' is out of date" or "'PATH' does not exist" (PATH: the output
 // page's path), or to why the output page cannot be read.
 bool check_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, bool fix_comment_openers,
-                int& fixes, std::string& err);
+                const MarkupContext& ctx, RenderState& st, std::string& err);
 
 // A substitution program's command line once it is read and its page open.
 struct PageCommand {

@@ -4,8 +4,7 @@
 
 namespace splice {
 
-PageWriter::PageWriter(Sink sink, bool fix_comment_openers)
-    : sink_(std::move(sink)), fix_(fix_comment_openers) {
+PageWriter::PageWriter(Sink sink) : sink_(std::move(sink)) {
   bytes_.reserve(kBlock + kBlock / 8);
 }
 
@@ -20,29 +19,19 @@ void PageWriter::write(std::string_view text) {
     if (lf == nullptr) break;
     bytes_ += "\r\n";
     from = to + 1;
-    if (bytes_.size() >= kBlock) flush(false);
+    if (bytes_.size() >= kBlock) flush();
   }
-  if (bytes_.size() >= kBlock) flush(false);
+  if (bytes_.size() >= kBlock) flush();
 }
 
-void PageWriter::flush(bool at_end) {
+void PageWriter::flush() {
   if (failed_) return;
-  std::string* out = &bytes_;
-  if (fix_) {
-    double_star_.feed(bytes_, swept_);
-    if (at_end) double_star_.finish(swept_);
-    single_star_.feed(swept_, fixed_);
-    if (at_end) single_star_.finish(fixed_);
-    swept_.clear();
-    out = &fixed_;
-  }
-  if (!out->empty() && !sink_(*out, err_)) failed_ = true;
-  out->clear();
+  if (!bytes_.empty() && !sink_(bytes_, err_)) failed_ = true;
   bytes_.clear();
 }
 
 bool PageWriter::finish(std::string& err) {
-  flush(true);
+  flush();
   if (!failed_) return true;
   err = err_;
   return false;

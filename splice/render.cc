@@ -16,9 +16,12 @@ std::string pad_number3(std::string_view digits) {
 namespace {
 
 void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st, std::string& out) {
-  // A block comment's colour stays open across the break; its closer ends it.
-  if (st.comment == CommentState::Line) out += "</font>";
-  st.comment = CommentState::None;
+  // Only a line comment ends here; any other colour stays open across the
+  // break until its own closer.
+  if (st.comment == CommentState::Line) {
+    out += "</font>";
+    st.comment = CommentState::None;
+  }
   out += opts.line_break;
   out += '\n';
   if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');

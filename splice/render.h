@@ -2,16 +2,19 @@
 // The character renderer: one byte of the listing in its HTML form, and the
 // rendering state that the markup handlers share with it.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace splice {
 
-enum class CommentState { None, Block, Line };
+// Which comment colour is open: what opened it decides what closes it.
+enum class CommentState { None, Block, Line, Pair };
 
 // One per run, never reset: a run renders one listing.
 struct RenderState {
   CommentState comment = CommentState::None;
+  std::size_t pair = 0;  // with Pair: the delimiter pair whose opener it was
   bool raw_mode = false;
   int line_counter = 2;  // line 1 is numbered by the splice itself
 };

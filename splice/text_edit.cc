@@ -72,10 +72,6 @@ WordMatch find_word_from(std::string_view text, std::string_view word, Pos start
   return {a, whole};
 }
 
-WordMatch find_word_bounded(std::string_view text, std::string_view word, Pos start, Pos length) {
-  return find_word_from(text.substr(0, static_cast<std::size_t>(length)), word, start);
-}
-
 bool starts_with(std::string_view text, Pos pos, std::string_view prefix) {
   return text.substr(static_cast<std::size_t>(pos)).starts_with(prefix);
 }
@@ -85,12 +81,6 @@ void replace_at(std::string& text, std::string_view old, std::string_view replac
 }
 
 void splice_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos) {
-  replace_at(text, old, replacement, pos);
-}
-
-void replace_at_bounded(std::string& text, std::string_view old, std::string_view replacement,
-                        Pos pos, Pos length) {
-  text.resize(static_cast<std::size_t>(length));
   replace_at(text, old, replacement, pos);
 }
 

@@ -47,9 +47,6 @@ struct WordMatch {
 WordMatch find_word_from(std::string_view text, std::string_view word, Pos start,
                          MarkRule rule = MarkRule::SkipMarked);
 
-// As find_word_from on the first `length` bytes of `text`.
-WordMatch find_word_bounded(std::string_view text, std::string_view word, Pos start, Pos length);
-
 // Whether the bytes of `text` from `pos` on begin with `prefix`.
 bool starts_with(std::string_view text, Pos pos, std::string_view prefix);
 
@@ -59,10 +56,5 @@ void replace_at(std::string& text, std::string_view old, std::string_view replac
 
 // The same edit, named for removals that shorten the text.
 void splice_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos);
-
-// The same edit on the first `length` bytes of `text`; the text ends after
-// the new length, whatever stood beyond `length`.
-void replace_at_bounded(std::string& text, std::string_view old, std::string_view replacement,
-                        Pos pos, Pos length);
 
 }  // namespace splice

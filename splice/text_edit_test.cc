@@ -105,17 +105,9 @@ TEST(FindWordFrom, MatchesReferenceScan) {
             ASSERT_EQ(want == 1, m.whole);
           }
         }
-        ASSERT_EQ(encoded(find_word_from(text, word, start)),
-                  encoded(find_word_bounded(text + "zz", word, start, static_cast<Pos>(text.size()))));
       }
     }
   }
-}
-
-TEST(FindWordBounded, IgnoresBytesBeyondLength) {
-  // "a" follows within the buffer but past the length: the occurrence is whole.
-  EXPECT_EQ(2, encoded(find_word_bounded("x /*a", "/*", 0, 4)));
-  EXPECT_EQ(-1, encoded(find_word_bounded("x /*a", "/*", 0, 3)));
 }
 
 TEST(StartsWith, ComparesPrefixAtPosition) {
@@ -138,12 +130,6 @@ TEST(Edits, SpliceAtRemovesIndentation) {
   std::string text = "x\r\n    y";
   splice_at(text, "\r\n    ", "\r\n", 1);
   EXPECT_EQ("x\r\ny", text);
-}
-
-TEST(Edits, ReplaceAtBoundedLeavesNothingBeyondNewLength) {
-  std::string text = "a/*</font>b|tail beyond the length";
-  replace_at_bounded(text, "/*</font>", "/*", 1, 11);
-  EXPECT_EQ("a/*b", text);
 }
 
 TEST(LeadingInteger, ParsesLikeStrtol) {

@@ -201,13 +201,13 @@ int run_subst(const std::vector<std::string>& command_line, SubstVariant variant
   render.line_numbers = run.options.line_numbers;
   splice::RenderState state;
   const splice::MarkupContext ctx{render, run.delimiters, page.scan.indent_width};
-  int fixes = 0;
   const auto finish_page = cmd.check ? splice::check_page : splice::write_page;
   if (!finish_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx, state,
-                   true, fixes, why)) {
+                   why)) {
     return fail(why);
   }
-  out << std::string(static_cast<std::size_t>(fixes), '.') << '\n';
+  // The page's last pass ends its line of marks; it has nothing left to fix.
+  out << '\n';
   return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The current generation's driver: command line, run options, group tables,
-// the pass chain through the stage files, the splice and the fix-up.
+// the pass chain through the stage files and the splice.
 
 #include <optional>
 #include <ostream>

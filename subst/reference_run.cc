@@ -4,7 +4,6 @@
 
 #include "platform/file_io.h"
 #include "splice/region.h"
-#include "splice/testing/reference_fixup.h"
 #include "splice/testing/reference_marking.h"
 #include "splice/text_edit.h"
 
@@ -57,8 +56,7 @@ bool reference_subst(std::string_view template_bytes, std::string_view source_by
       splice::splice_page(page, scan, platform::from_text_mode(text),
                           page_layout(run.options, scan.indent_width), ctx, state);
   result.page = platform::to_text_mode(spliced);
-  const int fixes = testing_support::reference_fix_comment_openers(result.page);
-  console << std::string(static_cast<std::size_t>(fixes), '.') << '\n';
+  console << '\n';
   result.console = console.str();
   return true;
 }

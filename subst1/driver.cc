@@ -83,9 +83,8 @@ int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
   const splice::PageLayout layout{kParagraphOpening, ""};
   // The source is read as a text stream: no cut at a zero byte.
   platform::from_text_mode_in_place(source);
-  int fixes = 0;
   const auto finish_page = check ? splice::check_page : splice::write_page;
-  if (!finish_page(page, source, layout, ctx, state, false, fixes, why)) {
+  if (!finish_page(page, source, layout, ctx, state, why)) {
     return fail(why);
   }
   return 0;

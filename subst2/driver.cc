@@ -146,9 +146,8 @@ int run_subst2(const std::vector<std::string>& command_line, std::ostream& conso
   render.indent_lines = false;
   splice::RenderState state;
   const splice::MarkupContext ctx{render, opts.delimiters, 0};
-  int fixes = 0;
   const auto finish_page = cmd.check ? splice::check_page : splice::write_page;
-  if (!finish_page(page, listing, page_layout(opts), ctx, state, false, fixes, why)) {
+  if (!finish_page(page, listing, page_layout(opts), ctx, state, why)) {
     return fail(why);
   }
   return 0;

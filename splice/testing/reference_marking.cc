@@ -1,11 +1,27 @@
-// Quadratic on purpose: in-place insertions and a backward comment walk from
-// each occurrence to the nearest comment mark.
+// Quadratic on purpose: in-place insertions, and backward walks from each
+// occurrence to the nearest comment mark and the nearest raw-mode switch.
 
 #include "splice/testing/reference_marking.h"
 
 namespace testing_support {
 
 using splice::Pos;
+
+namespace {
+
+// Whether the last "<@" or ">@" that ends at or before `p` is a "<@",
+// found by walking back from `p`.
+bool in_raw_tag(const std::string& text, Pos p) {
+  for (Pos i = p - 2; i >= 0; --i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (text[u + 1] != '@') continue;
+    if (text[u] == '<') return true;
+    if (text[u] == '>') return false;
+  }
+  return false;
+}
+
+}  // namespace
 
 void reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
                              const std::optional<std::string>& colour,
@@ -19,7 +35,7 @@ void reference_mark_keywords(std::string& text, const std::vector<std::string>& 
       const splice::WordMatch match = splice::find_word_from(text, word, p, how.rule);
       if (match.pos < 0) break;
       const Pos r = match.pos;
-      if (!match.whole || splice::is_in_comment(text, r, delimiters)) {
+      if (!match.whole || in_raw_tag(text, r) || splice::is_in_comment(text, r, delimiters)) {
         p = r + w;
         continue;
       }
@@ -44,7 +60,7 @@ void reference_mark_in_context(std::string& text, const std::vector<std::string>
     for (;;) {
       p = splice::find_from(text, context, p);
       if (p < 0) break;
-      if (splice::is_in_comment(text, p, delimiters)) {
+      if (in_raw_tag(text, p + b) || splice::is_in_comment(text, p, delimiters)) {
         p += static_cast<Pos>(context.size());
         continue;
       }

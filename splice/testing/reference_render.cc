@@ -24,6 +24,7 @@ void reference_render_listing(std::string_view listing, const splice::MarkupCont
       render(c);
     }
   }
+  close_open_colour(st, out);
 }
 
 }  // namespace testing_support
