@@ -87,14 +87,26 @@ TEST(MarkKeywords, MarksWholeWordsOutsideComments) {
   }
 }
 
-TEST(MarkKeywords, MarkSyntaxWordsAreFoundInsideEarlierMarks) {
-  std::string text = "a font";
+TEST(MarkKeywords, NothingInsideRawTagsIsMarked) {
+  // The words of the marks' own tags, repeated, and the colour's digits: each
+  // is marked in the text only, so the text cannot grow from pass to pass.
+  std::string text = "a font color 0000ff";
   std::ostringstream console;
-  mark_keywords(text, {"font", "color"}, std::string("0000ff"), {}, {}, console);
-  // 'font' is marked in the text; 'color' is then found in that mark's tag.
-  const std::string color_mark = highlight_mark("0000ff", "color");
-  EXPECT_EQ("a <@font " + color_mark + "=\"#0000ff\">@font<@/font>@", text);
-  EXPECT_EQ("**", console.str());
+  mark_keywords(text, {"font", "color", "font", "0000ff", "color"}, std::string("0000ff"), {}, {},
+                console);
+  EXPECT_EQ("a " + highlight_mark("0000ff", "font") + " " + highlight_mark("0000ff", "color") +
+                " " + highlight_mark("0000ff", "0000ff"),
+            text);
+  EXPECT_EQ("***", console.str());
+  // Raw HTML written in the source is left whole; the text after it is not.
+  text = "<@a href=\"int\">@ int <@/a>@ int";
+  console.str("");
+  mark_keywords(text, {"int", "a"}, std::nullopt, {}, {}, console);
+  EXPECT_EQ("<@a href=\"int\">@ " + mark("int") + " <@/a>@ " + mark("int"), text);
+  // A context's word is tested where it would be marked.
+  text = "<@b x>@x x";
+  mark_in_context(text, {"b x", "x", " x", "x"}, std::nullopt, {}, console);
+  EXPECT_EQ("<@b x>@x " + mark("x"), text);
 }
 
 TEST(MarkKeywords, SecondGenerationTracesAndWrapsTwice) {

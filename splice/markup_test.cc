@@ -27,25 +27,30 @@ struct MarkupCase {
 
 TEST(RenderListing, CommentsAndLookAhead) {
   const std::string t = kTag;
+  const std::string mark = "<font color=\"#800000\">int</font>";
   const MarkupCase cases[] = {
       {"line comment closes at line end", "a//b\nc", "a" + t + "//b</font><br />\n  c"},
       {"block comment spans lines", "/*a\nb*/c", t + "/*a<br />\n  b*/</font>c"},
-      {"empty block comment stays open", "/**/x", t + "/**/x"},
-      {"two stars do not close", "/*a**/", t + "/*a**/"},
-      {"three stars close", "/*a***/", t + "/*a***/</font>"},
-      {"closer with nothing open", "*/", "*/</font>"},
-      {"block inside line comment", "//a/*b\nc", t + "//a" + t + "/*b<br />\n  c"},
-      {"line inside block, block ends on line", "/*a//b*/c\n", t + "/*a" + t + "//b*/</font>c<br />\n  "},
-      {"line inside block, block goes on", "/*a//b\nc*/", t + "/*a" + t + "//b</font><br />\n  c*/</font>"},
+      {"empty block comment closes", "/**/x", t + "/**/</font>x"},
+      {"two stars close", "/*a**/", t + "/*a**/</font>"},
+      {"banner of stars closes", "/*****/x", t + "/*****/</font>x"},
+      {"closer with nothing open is text", "*/", "*/"},
+      {"stars and closer with nothing open", "**/x", "**/x"},
+      {"block opener inside line comment is text", "//a/*b\nc", t + "//a/*b</font><br />\n  c"},
+      {"address inside block comment", "/* http://x.org */c", t + "/*&nbsp;http://x.org&nbsp;*/</font>c"},
+      {"address inside block across lines", "/*a//b\nc*/", t + "/*a//b<br />\n  c*/</font>"},
+      {"block closer inside line comment is text", "//a*/b\nc", t + "//a*/b</font><br />\n  c"},
+      {"opener inside block ends at first closer", "/*a/*/b", t + "/*a/*/</font>b"},
       {"slash then other", "a/b", "a/b"},
       {"star then other", "a*b", "a*b"},
-      {"two less-thans", "<<@", "&lt;&lt;@"},
+      {"star before line comment", "a*//b", "a*" + t + "//b</font>"},
+      {"two less-thans then raw switch", "<<@b>@", "&lt;<b>"},
       {"raw mode switch", "<@b class=\"x\">@ y", "<b class=\"x\">&nbsp;y"},
-      {"mark after slash", "/<@font color=\"#800000\">@int<@/font>@",
-       "/&lt;@font&nbsp;color=&quot;#800000&quot;>int</font>"},
-      {"mark after star", "*<@font>@a<@/font>@", "*&lt;@font>a</font>"},
-      {"mark after less-than", "<<@font>@a<@/font>@", "&lt;&lt;@font>a</font>"},
-      {"mark after greater-than", "><@font>@a<@/font>@", "&gt;&lt;@font>a</font>"},
+      {"comment syntax is text in raw mode", "<@a href=\"//x/*\">@y", "<a href=\"//x/*\">y"},
+      {"mark after slash", "/<@font color=\"#800000\">@int<@/font>@", "/" + mark},
+      {"mark after star", "*<@font color=\"#800000\">@int<@/font>@", "*" + mark},
+      {"mark after less-than", "<<@font color=\"#800000\">@int<@/font>@", "&lt;" + mark},
+      {"mark after greater-than", "><@font color=\"#800000\">@int<@/font>@", "&gt;" + mark},
   };
   for (const MarkupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,7 +67,8 @@ TEST(RenderListing, RawTokens) {
   const MarkupCase cases[] = {
       {"one tag", "/*# <b> */x", "<b>x"},
       {"font with one attribute", "/*# <font color=\"red\"> */x", "<font color=\"red\">x"},
-      {"font with two attributes is cut", "/*# <font a=1 b=2> */x", "<font a=12&gt;&nbsp;*/</font>x"},
+      {"font with two attributes is cut", "/*# <font a=1 b=2> */x", "<font a=12&gt;&nbsp;*/x"},
+      {"raw token inside a comment colour", "/* a /*# <b> */ */", kTag + std::string("/*&nbsp;a&nbsp;<b>&nbsp;*/</font>")},
       {"token glued to closer", "/*# <b>*/ abc", "<b>*/c"},
       {"line ends skipped", "/*#\n<i>\n*/\nx", "<i><br />\n  x"},
   };
@@ -79,7 +85,8 @@ TEST(RenderListing, InputEndsInsideSequence) {
       {"star", "a*", "a*"},
       {"less-than", "a<", "a&lt;"},
       {"greater-than", "a>", "a&gt;"},
-      {"comment opener", "a/*", "a" + t + "/*"},
+      {"comment opener", "a/*", "a" + t + "/*</font>"},
+      {"line comment", "a//", "a" + t + "//</font>"},
       {"raw escape", "a/*#", "a"},
       {"raw escape and space", "a/*# ", "a"},
       {"font without attribute", "/*# <font", "<font"},
@@ -119,13 +126,21 @@ TEST(TryDelimiter, OneByteOpenersColour) {
   add_delimiter_pair("#-!", table);
   add_delimiter_pair("ab-c", table);  // longer opener: no part in rendering
   add_delimiter_pair("*-x", table);   // '*' never reaches the delimiters
-  add_delimiter_pair("$-$", table);   // same byte opens every time
+  add_delimiter_pair("$-$", table);   // same byte: opens, then closes
+  add_delimiter_pair("%-!", table);
   EXPECT_EQ("a" + t + "#b!</font>c", listing("a#b!c", table));
   EXPECT_EQ("abc", listing("abc", table));
-  EXPECT_EQ("*x", listing("*x", table));  // the look-ahead is never offered
-  EXPECT_EQ("x</font>", listing("x", table));    // a closer with nothing open
-  EXPECT_EQ(t + "$" + t + "$", listing("$$", table));
+  EXPECT_EQ("*x", listing("*x", table));
+  EXPECT_EQ("x!", listing("x!", table));  // a closer with nothing open is text
+  EXPECT_EQ(t + "$a$</font>" + t + "$</font>", listing("$a$$", table));
   EXPECT_EQ(t + "#a<br />\n  b!</font>", listing("#a\nb!", table));  // colour runs across lines
+  // While one colour is open, other openers and closers are text.
+  EXPECT_EQ(t + "#$/*x$!</font>", listing("#$/*x$!", table));
+  EXPECT_EQ(t + "/*&nbsp;#!*/</font>", listing("/* #!*/", table));
+  EXPECT_EQ(t + "$#!$</font>", listing("$#!$", table));
+  // Inside a raw tag no byte belongs to a pair.
+  EXPECT_EQ("<font color=\"#ff0000\">x", listing("<@font color=\"#ff0000\">@x", table));
+  EXPECT_EQ(t + "#x</font>", listing("#x", table));  // closed at the listing's end
 }
 
 TEST(RenderListing, FirstGenerationOnlyPassesRawTokens) {
@@ -134,8 +149,9 @@ TEST(RenderListing, FirstGenerationOnlyPassesRawTokens) {
   opts.line_break = "<br>";
   opts.indent_lines = false;
   EXPECT_EQ("//&nbsp;a<br>\n/*b*/", listing("// a\n/*b*/", {}, opts));
-  EXPECT_EQ("//*#", listing("//*#", {}, opts));
+  EXPECT_EQ("/", listing("//*#", {}, opts));  // the second slash starts a raw token
   EXPECT_EQ("<b>x", listing("/*# <b> */x", {}, opts));
+  EXPECT_EQ("/*<b>", listing("/*/*# <b> */", {}, opts));
   EXPECT_EQ("&lt;@a&gt;@", listing("<@a>@", {}, opts));
   EXPECT_EQ("/*", listing("/*", {}, opts));
 }
@@ -171,6 +187,7 @@ TEST(RenderListing, RunsMatchByteByByteLoopOnRandomListings) {
     render_listing(text, ctx, st, got);
     EXPECT_EQ(want, got) << text;
     EXPECT_EQ(want_state.comment, st.comment) << text;
+    EXPECT_EQ(want_state.pair, st.pair) << text;
     EXPECT_EQ(want_state.raw_mode, st.raw_mode) << text;
 
     RenderState block_state;

@@ -54,9 +54,12 @@ TEST(RenderChar, LineEndClosesOnlyLineComment) {
   st.comment = CommentState::Line;
   EXPECT_EQ("</font><br />\n  ", rendered("\n", {}, 0, st));
   EXPECT_EQ(CommentState::None, st.comment);
-  st.comment = CommentState::Block;
-  EXPECT_EQ("<br />\n  ", rendered("\n", {}, 0, st));
-  EXPECT_EQ(CommentState::None, st.comment);
+  // A block or pair colour stays open, and remembered, until its closer.
+  for (const CommentState open : {CommentState::Block, CommentState::Pair}) {
+    st.comment = open;
+    EXPECT_EQ("<br />\n  ", rendered("\n", {}, 0, st));
+    EXPECT_EQ(open, st.comment);
+  }
 }
 
 TEST(RenderChar, LineNumbersArePaddedAndCount) {
