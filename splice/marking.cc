@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/file_io.h"
 
@@ -126,6 +127,53 @@ class MarkedText {
     return k < 0 ? -1 : k - static_cast<Pos>(src_) + end;
   }
 
+  // The last raw-mode switch ("<@" or ">@") whose '@' lies in [from, to),
+  // or -1: its '@' position, and in `opens` whether it is a "<@".
+  Pos last_switch(Pos from, Pos to, bool& opens) const {
+    // The original part straight from its bytes, then the marked part.
+    const Pos split = marked_end();
+    const char* original = original_.data() + src_ - out_.size();
+    Pos at = to - 1;
+    for (; at >= from && at > split; --at) {
+      if (original[at] != '@') continue;
+      const char c = original[at - 1];
+      if (c == '<' || c == '>') {
+        opens = c == '<';
+        return at;
+      }
+    }
+    for (; at >= from; --at) {
+      if (this->at(at) != '@') continue;
+      const unsigned char c = this->at(at - 1);
+      if (c == '<' || c == '>') {
+        opens = c == '<';
+        return at;
+      }
+    }
+    return -1;
+  }
+
+  // The first '@' in [from, to), or -1. Asked again and again with ranges
+  // that move forward, so the next '@' of the original text is kept.
+  Pos find_at_sign(Pos from, Pos to) {
+    const Pos split = marked_end();
+    if (from < split) {
+      const std::size_t n = static_cast<std::size_t>(std::min(to, split) - from);
+      const void* hit = std::memchr(out_.data() + from, '@', n);
+      if (hit != nullptr) return static_cast<const char*>(hit) - out_.data();
+      from = split;
+    }
+    if (from >= to) return -1;
+    const std::size_t k = static_cast<std::size_t>(from - split) + src_;  // in the original
+    if (k < at_sign_from_ || k > next_at_sign_) {
+      at_sign_from_ = k;
+      next_at_sign_ = original_.find('@', k);
+    }
+    if (next_at_sign_ == std::string_view::npos) return -1;
+    const Pos at = static_cast<Pos>(next_at_sign_ - src_) + split;
+    return at < to ? at : -1;
+  }
+
   // Puts `mark` in place of `length` bytes at `pos`, which lies in the
   // original part.
   void replace(Pos pos, Pos length, std::string_view mark) {
@@ -157,6 +205,8 @@ class MarkedText {
   std::size_t src_ = 0;
   std::string& out_;
   bool marked_ = false;
+  std::size_t at_sign_from_ = std::string_view::npos;  // next_at_sign_ is the first '@'
+  std::size_t next_at_sign_ = 0;                       // of the original from there on
 };
 
 // The comment test for occurrences met in increasing order. A query walks
@@ -243,24 +293,37 @@ class CommentTracker {
 };
 
 // Whether a position lies inside a tag that reaches the page as HTML: the
-// last "<@" or ">@" before it is a "<@". Asked at increasing positions; a
-// mark written before a position ends in ">@" and so leaves the answer as
-// it was.
+// last "<@" or ">@" before it is a "<@". Asked at increasing positions.
 class RawTagTracker {
  public:
-  bool is_in_raw_tag(const MarkedText& text, Pos p) {
-    // Each '@' from where the last query stopped decides by the byte before it.
-    for (Pos at = text.find("@", std::max<Pos>(next_, 1)); at >= 0 && at < p;
-         at = text.find("@", at + 1)) {
+  bool is_in_raw_tag(MarkedText& text, Pos p) {
+    // Only an '@' since the last query can change the answer.
+    const Pos first = text.find_at_sign(std::max<Pos>(next_, 1), p);
+    next_ = std::max(next_, p);
+    if (first < 0) return inside_;
+    // Marks stand close together in marked text: the nearest switch is
+    // mostly found a short way back.
+    const Pos window = std::max(first, p - kWindow);
+    bool opens = false;
+    if (text.last_switch(window, p, opens) >= 0) {
+      inside_ = opens;
+      return inside_;
+    }
+    // Each '@' before the window decides by the byte before it.
+    for (Pos at = first; at >= 0; at = text.find_at_sign(at + 1, window)) {
       const unsigned char c = text.at(at - 1);
       if (c == '<') inside_ = true;
       if (c == '>') inside_ = false;
     }
-    next_ = std::max(next_, p);
     return inside_;
   }
 
+  // A mark was put in at a position outside any tag, and ends at `end`: its
+  // own switches leave the answer as it was there, so they need no look.
+  void passed_mark(Pos end) { next_ = end; }
+
  private:
+  static constexpr Pos kWindow = 256;
   Pos next_ = 0;  // the first '@' position not looked at yet
   bool inside_ = false;
 };
@@ -294,8 +357,8 @@ void mark_keywords(std::string& text, const std::vector<std::string>& words,
     CommentTracker comments(delimiters);
     RawTagTracker tags;
     for (Pos r = marked.find(word, 0); r >= 0;) {
-      if (!is_whole_word(marked, r, w, how.rule) || tags.is_in_raw_tag(marked, r) ||
-          comments.is_in_comment(marked, r)) {
+      if (!is_whole_word(marked, r, w, how.rule) || comments.is_in_comment(marked, r) ||
+          tags.is_in_raw_tag(marked, r)) {
         r = marked.find(word, r + w);
         continue;
       }
@@ -304,6 +367,7 @@ void mark_keywords(std::string& text, const std::vector<std::string>& words,
         console << ' ' << r << '\n';
       }
       marked.replace(r, w, mark);
+      tags.passed_mark(r + static_cast<Pos>(mark.size()));
       console << '*';  // every mark is a progress mark
       r = marked.find(word, r + static_cast<Pos>(mark.size()));
     }
@@ -326,11 +390,12 @@ void mark_in_context(std::string& text, const std::vector<std::string>& entries,
     CommentTracker comments(delimiters);
     RawTagTracker tags;
     for (Pos p = marked.find(context, 0); p >= 0;) {
-      if (tags.is_in_raw_tag(marked, p + b) || comments.is_in_comment(marked, p)) {
+      if (comments.is_in_comment(marked, p) || tags.is_in_raw_tag(marked, p + b)) {
         p = marked.find(context, p + static_cast<Pos>(context.size()));
         continue;
       }
       marked.replace(p + b, static_cast<Pos>(word.size()), mark);
+      tags.passed_mark(p + b + static_cast<Pos>(mark.size()));
       console << '*';
       // The search resumes a mark's length after the context's start, which
       // lies inside the mark when the word is not at the context's start.
