@@ -15,6 +15,7 @@ namespace testing_support {
 
 namespace {
 
+// The marker's indentation in kTemplate.
 constexpr int kIndent = 2;
 constexpr char kTemplate[] =
     "<html>\n<body>\n  <!-- substitution x.c -->\n  <!-- fin substitution x.c -->\n</body>\n"

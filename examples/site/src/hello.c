@@ -1,17 +1,18 @@
 /* hello.c: prints a greeting and the arguments it was given.
    Copyright (C) 2024 The listing tools developers.
 
-   This program is free software: you can redistribute it and/or modify
-   it under the terms of the GNU General Public License as published by
-   the Free Software Foundation, either version 3 of the License, or
-   (at your option) any later version.
+   This program is free software: you can redistribute it and/or
+   modify it under the terms of the GNU General Public License as
+   published by the Free Software Foundation, either version 3 of the
+   License, or (at your option) any later version.
 
    You should have received a copy of the GNU General Public License
-   along with this program.  If not, see <https://www.gnu.org/licenses/>.  */
+   along with this program; if not, see
+   <https://www.gnu.org/licenses/>.  */
 
 #include <stdio.h>
 
-/*****************************************************************/
+/**************************************************************/
 
 static const char *const greeting = "hello, world";
 

@@ -1,5 +1,5 @@
-// A stack of fixed capacity over a std::vector<T>, and a function that
-// counts arguments with it.
+// A stack of fixed capacity over a std::vector<T>, and a function
+// that measures arguments with it.
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -35,7 +35,9 @@ std::vector<U> convert(const std::vector<T>& in) {
 int longest_argument(int argc, char** argv) {
   const char *const *names = (const char *const *)argv;
   Stack<int> lengths(static_cast<std::size_t>(argc));
-  for (int i = 0; i < argc; ++i) lengths.push(static_cast<int>(std::strlen(names[i])));
+  for (int i = 0; i < argc; ++i) {
+    lengths.push(static_cast<int>(std::strlen(names[i])));
+  }
   std::vector<int> all;
   for (int i = 0; i < argc; ++i) all.push_back(lengths.pop());
   std::vector<long> wide = convert<int, long>(all);
