@@ -39,5 +39,17 @@ add_test(NAME browser.ring-region-and-contexts
                  --source ${examples}/site/src/ring.c --region 4
                  --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff
                  --contexts ${examples}/site/contexts.txt --context-colour c000c0)
-set_tests_properties(browser.greeter-listing browser.ring-region-and-contexts PROPERTIES
+add_test(NAME browser.templates-listing
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                 --page ${site_work}/generic.html --marker stack.hpp
+                 --source ${examples}/site/src/stack.hpp
+                 --keywords ${examples}/keywords/cpp.txt --keyword-colour 0000ff)
+add_test(NAME browser.licence-header-listing
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                 --page ${site_work}/licence.html --marker hello.c
+                 --source ${examples}/site/src/hello.c
+                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff)
+set_tests_properties(browser.greeter-listing browser.ring-region-and-contexts
+                     browser.templates-listing browser.licence-header-listing PROPERTIES
                      FIXTURES_REQUIRED site SKIP_RETURN_CODE 77 TIMEOUT 120)
+

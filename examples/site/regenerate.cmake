@@ -1,5 +1,5 @@
-# Regenerates the sample site's output pages (index.html, ring.html) from its
-# template pages with the built subst:
+# Regenerates the sample site's output pages (index.html, ring.html,
+# generic.html, licence.html) from their template pages with the built subst:
 #   cmake -DSUBST=build/release/subst -P examples/site/regenerate.cmake
 # SITE_DIR (default: this folder) and KEYWORDS (default: its ../keywords) let
 # a test regenerate a copy elsewhere.
@@ -32,3 +32,8 @@ run_subst(index.htm src Greeter.java -l -m${KEYWORDS}/java.txt -n0000ff
 # background.
 run_subst(ring.htm src ring.c -r -sp4 -ns -l -m${KEYWORDS}/c.txt -n0000ff
           -gcontexts.txt -hc000c0 "-fCourier New, monospace" -s14px -p248,248,240)
+# C++ templates and casts, numbered, keywords in blue.
+run_subst(generic.htm src stack.hpp -l -m${KEYWORDS}/cpp.txt -n0000ff "-fCourier New, monospace")
+# A C file under a licence comment that holds web addresses, numbered,
+# keywords in blue.
+run_subst(licence.htm src hello.c -l -m${KEYWORDS}/c.txt -n0000ff "-fCourier New, monospace")

@@ -3,9 +3,11 @@
 
 Loads the page, takes the listing paragraph after its substitution marker and
 checks that its text (innerText, non-breaking spaces as spaces, line numbers
-stripped) equals the source text line for line, and that the keywords, the
+stripped) equals the source text line for line, that the keywords, the
 comments and the context words stand, in source order, in font elements of
-their colours. Optionally saves a screenshot of the whole page.
+their colours, and that each character shows in the comment colour exactly
+when it belongs to a comment (a colour left open paints the code after it).
+Optionally saves a screenshot of the whole page.
 
 Chromium is driven over the DevTools protocol on a pipe (--remote-debugging-pipe),
 so nothing but the browser is needed. Exits 77 (skipped) when no Chromium is
@@ -28,6 +30,7 @@ import time
 SKIPPED = 77
 WORD_BYTE = re.compile(r"[A-Za-z0-9]")
 LINE_NUMBER = re.compile(r"^\d{3,}  ")
+LINE_NUMBER_IN_TEXT = re.compile(r"(?m)^\d{3,}  ")
 CHROMIUM_FLAGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -159,10 +162,22 @@ LISTING_SCRIPT = """
   let p = marker.nextSibling;
   while (p && p.nodeType !== Node.ELEMENT_NODE) p = p.nextSibling;
   if (!p || p.tagName !== 'P') return {error: 'no paragraph after the marker'};
+  // Each text node with the colour it shows in, and each line break.
+  const runs = [];
+  const nodes = document.createTreeWalker(p, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
+  for (let n = nodes.nextNode(); n; n = nodes.nextNode()) {
+    if (n.nodeType === Node.ELEMENT_NODE) {
+      if (n.tagName === 'BR') runs.push(['\\n', null]);
+      continue;
+    }
+    const f = n.parentElement.closest('font[color]');
+    runs.push([n.data, f && p.contains(f) ? f.getAttribute('color').toLowerCase() : null]);
+  }
   return {
     text: p.innerText,
     fonts: Array.from(p.querySelectorAll('font[color]'),
                       f => [f.getAttribute('color').toLowerCase(), f.innerText]),
+    runs: runs,
   };
 })()
 """
@@ -216,7 +231,9 @@ def keyword_occurrences(text, words, spans):
                     (b == len(text) or not WORD_BYTE.match(text[b]))
             if whole and not inside(spans, a):
                 found.append((a, word))
-    return sorted(found)
+    # A word that begins a longer one listed before it ("static" in
+    # "static_cast") is marked inside the longer one's mark: outer first.
+    return sorted(found, key=lambda f: (f[0], -len(f[1])))
 
 
 def context_occurrences(text, entries, spans):
@@ -239,6 +256,45 @@ def compare(what, want, got, failures):
             return
     failures.append(f"{what}: {len(got)} items, expected {len(want)}: "
                     f"extra {(got[len(want):] or want[len(got):])[:3]!r}")
+
+
+def coloured_lines(runs):
+    """The listing's lines as (character, colour) lists, line numbers taken
+    off; white space of the markup (between tags, after a line break) is not
+    text: the text's spaces are non-breaking."""
+    lines = [[]]
+    for data, colour in runs:
+        if data == "\n" and colour is None:
+            lines.append([])
+            continue
+        shown = colour and colour.lstrip("#")
+        lines[-1] += [(" " if c == "\u00a0" else c, shown) for c in data if c not in " \r\n"]
+    for i, line in enumerate(lines):
+        number = LINE_NUMBER.match("".join(c for c, _ in line))
+        if number:
+            lines[i] = line[number.end():]
+    return lines
+
+
+def check_comment_colour(text, spans, lines, colour, failures):
+    """Every character of a comment in `colour`, and no other one."""
+    chars = [pair for line in lines for pair in line + [("\n", None)]][:-1]
+    if "".join(c for c, _ in chars) != text:
+        return  # the text check has said what differs
+    wrong = {True: None, False: None}
+    for i, (c, shown) in enumerate(chars):
+        if c == "\n":
+            continue
+        comment = inside(spans, i)
+        if (shown == colour) != comment and wrong[comment] is None:
+            wrong[comment] = i
+    for comment, i in wrong.items():
+        if i is None:
+            continue
+        line = text.count("\n", 0, i) + 1
+        column = i - (text.rfind("\n", 0, i) + 1) + 1
+        what = f"comment shown in #{chars[i][1]}" if comment else f"code shown in #{colour}"
+        failures.append(f"{what} from line {line}, column {column}: {text[i:i + 30]!r}")
 
 
 def main():
@@ -282,7 +338,9 @@ def main():
              for line in listing["text"].split("\n")]
     compare("listing lines", text.split("\n"), shown, failures)
 
-    fonts = [(colour.lstrip("#"), t.replace("\u00a0", " ")) for colour, t in listing["fonts"]]
+    # A comment colour that runs across lines holds their numbers.
+    fonts = [(colour.lstrip("#"), LINE_NUMBER_IN_TEXT.sub("", t.replace("\u00a0", " ")))
+             for colour, t in listing["fonts"]]
     spans = comment_spans(text)
     if args.keywords:
         with open(args.keywords, "rb") as f:
@@ -295,6 +353,8 @@ def main():
             [t for c, t in fonts
              if c == args.comment_colour.lower() and not re.fullmatch(r"\d{3,}", t)],
             failures)
+    check_comment_colour(text, spans, coloured_lines(listing["runs"]),
+                         args.comment_colour.lower().lstrip("#"), failures)
     if args.contexts:
         with open(args.contexts, "rb") as f:
             entries = f.read().decode("utf-8").replace("\r\n", "\n").split("\n")

@@ -1,0 +1,43 @@
+// subst's listing of arbitrary sources, lists, -c values and -l must read as
+// the source in a browser: well-formed colour elements, nothing left open,
+// the text equal to the source's (splice/testing/listing_soundness.h). A
+// fault aborts with the case. Sources that ask for raw HTML are passed over.
+//
+// Input (FuzzedDataProvider): from the back, the choices of
+// random_listing_case (lists, colours, -c values, -l) and, when the last
+// byte is odd, the source's fragments too; when it is even, the bytes left
+// at the front are the source itself, so a seed can hold readable code.
+//
+// Marks of marks can make the text grow without bound; a case whose marked
+// text passes kMaxText is given up.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "fuzz/fuzz_check.h"
+#include "splice/testing/random_listing.h"
+
+namespace {
+
+constexpr std::size_t kMaxText = std::size_t{1} << 16;
+constexpr std::size_t kPieces = 64;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const bool fragments = in.ConsumeBool();
+  const testing_support::Pick pick = [&](std::size_t n) {
+    return n <= 1 ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, n - 1);
+  };
+  testing_support::ListingCase c = testing_support::random_listing_case(pick, fragments ? kPieces : 0);
+  if (!fragments) c.source = in.ConsumeRemainingBytesAsString();
+  const std::optional<testing_support::Soundness> got =
+      testing_support::subst_listing_soundness(c.source, c.settings, kMaxText);
+  if (got && !got->sound) fuzz::fail(got->fault + "\n" + testing_support::describe(c.source, c.settings));
+  return 0;
+}

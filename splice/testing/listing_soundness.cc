@@ -1,0 +1,258 @@
+// The listing read the way a browser reads it, one construct at a time; the
+// first thing that is not a colour tag, a line break, an entity or a plain
+// byte of text is the fault.
+
+#include "splice/testing/listing_soundness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+constexpr std::string_view kParagraphEnd = "</font></strong></p>";
+constexpr std::string_view kColourTag = "<font color=\"#";
+constexpr std::string_view kFontEnd = "</font>";
+constexpr std::size_t kContext = 40;
+
+struct Entity {
+  std::string_view name;
+  char byte;
+};
+constexpr Entity kEntities[] = {
+    {"&nbsp;", ' '}, {"&quot;", '"'}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'},
+};
+
+bool colour_byte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string three_digits(int n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits;
+}
+
+class ListingReader {
+ public:
+  ListingReader(std::string_view page, std::size_t begin, std::size_t end, const ListingForm& form)
+      : page_(page), pos_(begin), end_(end), form_(form) {}
+
+  // Reads the whole listing into text(); the first fault, if any.
+  std::optional<std::string> read() {
+    if (form_.line_numbers) {
+      if (auto fault = line_number()) return fault;
+    }
+    while (pos_ < end_) {
+      if (auto fault = next()) return fault;
+    }
+    if (!open_.empty()) {
+      return fault_at(open_.front(), "this <font> is still open at the listing's end (" +
+                                         std::to_string(open_.size()) + " left open)");
+    }
+    return std::nullopt;
+  }
+
+  const std::string& text() const { return text_; }
+  // Where the byte of text() at `i` stands in the page.
+  std::size_t page_offset(std::size_t i) const { return i < from_.size() ? from_[i] : end_; }
+
+  std::string fault_at(std::size_t at, const std::string& what) const {
+    // The line breaks read before `at`.
+    const auto read = std::lower_bound(from_.begin(), from_.end(), at) - from_.begin();
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + read, '\n'));
+    const std::size_t before = std::min(at, kContext);
+    return "at page offset " + std::to_string(at) + " (listing line " + std::to_string(line) +
+           "): " + what + "\n  page there: " + quoted(page_.substr(at - before, before)) +
+           " >>> " + quoted(page_.substr(at, kContext));
+  }
+
+ private:
+  bool at(std::string_view s) const { return page_.substr(pos_, end_ - pos_).starts_with(s); }
+
+  void add_text(char c, std::size_t from) {
+    text_ += c;
+    from_.push_back(from);
+  }
+
+  std::optional<std::string> next() {
+    const char c = page_[pos_];
+    if (at(form_.line_break)) return line_end();
+    if (at(kFontEnd)) {
+      if (open_.empty()) return fault_at(pos_, "'</font>' closes no <font> opened in the listing");
+      open_.pop_back();
+      pos_ += kFontEnd.size();
+      return std::nullopt;
+    }
+    if (at(kColourTag)) {
+      open_.push_back(pos_);
+      return colour_tag();
+    }
+    switch (c) {
+      case '<':
+        return fault_at(pos_, "'<' starts no tag a listing may hold");
+      case '>':
+        return fault_at(pos_, "stray '>' outside a tag");
+      case '"':
+        return fault_at(pos_, "stray '\"' outside a tag");
+      case '\r':
+      case '\n':
+        return fault_at(pos_, "line end that follows no line break");
+      case ' ':
+        return fault_at(pos_, "plain space in the text, which a browser would fold with others");
+      case '&':
+        for (const Entity& e : kEntities) {
+          if (at(e.name)) {
+            add_text(e.byte, pos_);
+            pos_ += e.name.size();
+            return std::nullopt;
+          }
+        }
+        return fault_at(pos_, "'&' starts no entity");
+      default:
+        add_text(c, pos_);
+        ++pos_;
+        return std::nullopt;
+    }
+  }
+
+  // `<font color="#RRGGBB">`: any colour of letters and digits.
+  std::optional<std::string> colour_tag() {
+    std::size_t i = pos_ + kColourTag.size();
+    const std::size_t colour = i;
+    while (i < end_ && colour_byte(page_[i])) ++i;
+    if (i == colour || page_.substr(i, 2) != "\">") {
+      return fault_at(pos_, "malformed <font color=...> tag");
+    }
+    pos_ = i + 2;
+    return std::nullopt;
+  }
+
+  std::optional<std::string> line_end() {
+    const std::size_t at_break = pos_;
+    pos_ += form_.line_break.size();
+    const std::string after =
+        "\r\n" + std::string(form_.indent_lines ? form_.indent_width + 2 : 0, ' ');
+    if (!at(after)) {
+      return fault_at(pos_, "the line break is not followed by CR LF and " +
+                                std::to_string(after.size() - 2) + " spaces");
+    }
+    pos_ += after.size();
+    add_text('\n', at_break);
+    if (form_.line_numbers) return line_number();
+    return std::nullopt;
+  }
+
+  // `<font color="#...">NNN</font>&nbsp;&nbsp;`, NNN counting up from 001.
+  std::optional<std::string> line_number() {
+    const std::size_t start = pos_;
+    const std::string want = three_digits(++line_);
+    if (!at(kColourTag)) return fault_at(start, "line " + want + " has no line number");
+    if (auto fault = colour_tag()) return fault;
+    const std::size_t digits = pos_;
+    while (pos_ < end_ && page_[pos_] >= '0' && page_[pos_] <= '9') ++pos_;
+    const std::string_view got = page_.substr(digits, pos_ - digits);
+    if (got != want) {
+      return fault_at(digits, "line number '" + std::string(got) + "' where " + want +
+                                  " comes next");
+    }
+    const std::string_view rest = "</font>&nbsp;&nbsp;";
+    if (!at(rest)) return fault_at(pos_, "line number " + want + " is not closed as usual");
+    pos_ += rest.size();
+    return std::nullopt;
+  }
+
+  std::string_view page_;
+  std::size_t pos_;
+  std::size_t end_;
+  const ListingForm& form_;
+  std::vector<std::size_t> open_;  // where each open <font> began, outermost first
+  std::string text_;
+  std::vector<std::size_t> from_;
+  int line_ = 0;
+};
+
+Soundness unsound(std::string fault) { return {false, std::move(fault)}; }
+
+}  // namespace
+
+std::string expected_listing_text(std::string_view source) {
+  source = source.substr(0, source.find('\0'));
+  source = source.substr(0, source.find('\x1a'));
+  std::string text;
+  std::copy_if(source.begin(), source.end(), std::back_inserter(text),
+               [](char c) { return c != '\r'; });
+  return text;
+}
+
+std::size_t raw_html_at(std::string_view source) {
+  source = source.substr(0, source.find('\0'));
+  source = source.substr(0, source.find('\x1a'));
+  std::size_t first = std::string_view::npos;
+  for (const std::string_view raw : {"<@", ">@", "/*#"}) first = std::min(first, source.find(raw));
+  return first;
+}
+
+Soundness check_listing(std::string_view page, std::string_view marker_name,
+                        std::string_view source, const ListingForm& form) {
+  const std::string closing = "<!-- fin substitution " + std::string(marker_name) + " -->";
+  const std::size_t close = page.find(closing);
+  if (close == std::string_view::npos) return unsound("no closing marker '" + closing + "'");
+  const std::size_t end = page.rfind(kParagraphEnd, close);
+  const std::size_t face = page.rfind("<strong><font face=\"", end);
+  const std::size_t begin = face == std::string_view::npos ? face : page.find('>', face + 8);
+  if (end == std::string_view::npos || begin == std::string_view::npos || begin >= end) {
+    return unsound("no listing paragraph before the closing marker");
+  }
+  const std::string between = "\r\n" + std::string(form.indent_width, ' ');
+  if (page.substr(end + kParagraphEnd.size(), close - end - kParagraphEnd.size()) != between) {
+    return unsound("the paragraph's end is not followed by CR LF and the marker's indentation");
+  }
+
+  ListingReader reader(page, begin + 1, end, form);
+  if (auto fault = reader.read()) return unsound(*fault);
+
+  const std::string want = expected_listing_text(source);
+  const std::string& got = reader.text();
+  const auto [w, g] = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+  if (w == want.end() && g == got.end()) return {true, ""};
+  const std::size_t i = static_cast<std::size_t>(w - want.begin());
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(want.begin(), w, '\n'));
+  return unsound(
+      reader.fault_at(reader.page_offset(i),
+                      "the text differs from the source at its byte " + std::to_string(i) +
+                          " (source line " + std::to_string(line) + "): the page reads " +
+                          quoted(std::string_view(got).substr(i, kContext)) +
+                          " where the source has " +
+                          quoted(std::string_view(want).substr(i, kContext))));
+}
+
+std::string quoted(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (c >= 32 && c < 127) {
+          out += ch;
+        } else {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          out += hex;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace testing_support

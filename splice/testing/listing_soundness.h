@@ -1,0 +1,43 @@
+#pragma once
+// Whether a listing in an output page is one a browser shows as its source:
+// well-formed colour elements, nothing left open, and the text, once its
+// entities, line breaks and line numbers are read, equal to the source's.
+// Written apart from the renderer on purpose: it reads only the page's bytes.
+
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+// How a program writes the listing's line ends.
+struct ListingForm {
+  bool line_numbers = false;
+  int indent_width = 0;               // spaces before the marker in the template page
+  std::string line_break = "<br />";  // "<br>" for the second generation
+  bool indent_lines = true;           // the indent width and two spaces after each break
+};
+
+struct Soundness {
+  bool sound = false;
+  std::string fault;  // when not sound: the first fault, where it stands and the bytes around it
+};
+
+// What the listing must read as: the source up to its first zero byte, then
+// up to its first byte 0x1A, with every CR gone.
+std::string expected_listing_text(std::string_view source);
+
+// The first place where the source asks for raw HTML ("<@", ">@" or "/*#"),
+// or npos. A listing of such a source shows tags of the author's, not text.
+std::size_t raw_html_at(std::string_view source);
+
+// Checks the listing paragraph that stands before the closing marker of
+// `marker_name` in `page` (the output page's bytes, CR LF line ends) against
+// `source`, the source file's bytes.
+Soundness check_listing(std::string_view page, std::string_view marker_name,
+                        std::string_view source, const ListingForm& form);
+
+// `bytes` with CR, LF, tab, quotes, backslashes and bytes outside printable
+// ASCII written as escapes, on one line for a test message.
+std::string quoted(std::string_view bytes);
+
+}  // namespace testing_support

@@ -1,0 +1,114 @@
+// subst's run in memory: the marking passes, the text-mode read of the
+// listing, the splice and the page's way out. Every call into the engine is
+// in render_subst_page, so that a change of its interfaces is mended here.
+
+#include "splice/testing/subst_listing.h"
+
+#include <ostream>
+
+#include "platform/file_io.h"
+#include "splice/marking.h"
+#include "splice/page_writer.h"
+#include "splice/template.h"
+
+namespace testing_support {
+
+namespace {
+
+// The marker's indentation in kTemplate.
+constexpr int kIndent = 2;
+constexpr char kTemplate[] =
+    "<html>\n<body>\n  <!-- substitution x.c -->\n  <!-- fin substitution x.c -->\n</body>\n"
+    "</html>\n";
+
+std::optional<std::string> colour_of(const std::vector<std::string>& colours, std::size_t group) {
+  if (group < colours.size()) return colours[group];
+  return std::nullopt;
+}
+
+void describe_lists(const char* option, const std::vector<std::vector<std::string>>& lists,
+                    std::string& out) {
+  for (const std::vector<std::string>& list : lists) {
+    out += "\n  ";
+    out += option;
+    for (const std::string& entry : list) out += ' ' + quoted(entry);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> render_subst_page(std::string_view source,
+                                             const SubstSettings& settings,
+                                             std::size_t max_text) {
+  splice::DelimiterTable delimiters;
+  for (const std::string& value : settings.delimiters) splice::add_delimiter_pair(value, delimiters);
+  std::string text(splice::cut_at_zero(source));
+  std::ostream quiet(nullptr);
+  // A pass marks its list one word (one pair) after the other; marking them
+  // one at a time here shows a text that runs away before it eats memory.
+  for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
+    const std::vector<std::string>& entries = settings.context_lists[g];
+    for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+      splice::mark_in_context(text, {entries[i], entries[i + 1]},
+                              colour_of(settings.context_colours, g), delimiters, quiet);
+      if (text.size() > max_text) return std::nullopt;
+    }
+  }
+  for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
+    for (const std::string& word : settings.keyword_lists[g]) {
+      splice::mark_keywords(text, {word}, colour_of(settings.keyword_colours, g), delimiters, {},
+                            quiet);
+      if (text.size() > max_text) return std::nullopt;
+    }
+  }
+  platform::from_text_mode_in_place(text);
+
+  splice::TemplateScan scan;
+  splice::scan_template(kTemplate, "src", std::string(kListingMarker), true, scan);
+  splice::RenderOptions render;
+  render.comment_colour = settings.comment_colour;
+  render.line_numbers = settings.line_numbers;
+  const splice::MarkupContext ctx{render, delimiters, scan.indent_width};
+  const std::string indent = splice::make_spaces(scan.indent_width);
+  const splice::PageLayout layout{
+      "\n" + indent + "<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">", indent};
+  splice::RenderState state;
+  std::string page;
+  splice::PageWriter writer(
+      [&](std::string_view bytes, std::string&) {
+        page += bytes;
+        return true;
+      });
+  splice::splice_page(kTemplate, scan, text, layout, ctx, state,
+                      [&](std::string_view piece) { writer.write(piece); });
+  std::string err;
+  writer.finish(err);
+  return page;
+}
+
+ListingForm subst_listing_form(const SubstSettings& settings) {
+  return {settings.line_numbers, kIndent, "<br />", true};
+}
+
+std::optional<Soundness> subst_listing_soundness(std::string_view source,
+                                                 const SubstSettings& settings,
+                                                 std::size_t max_text) {
+  if (raw_html_at(source) != std::string_view::npos) return std::nullopt;
+  const std::optional<std::string> page = render_subst_page(source, settings, max_text);
+  if (!page) return std::nullopt;
+  return check_listing(*page, kListingMarker, source, subst_listing_form(settings));
+}
+
+std::string describe(std::string_view source, const SubstSettings& settings) {
+  std::string out = "source " + quoted(source) + "\noptions:";
+  describe_lists("-m", settings.keyword_lists, out);
+  for (const std::string& c : settings.keyword_colours) out += " -n" + c;
+  describe_lists("-g", settings.context_lists, out);
+  for (const std::string& c : settings.context_colours) out += " -h" + c;
+  for (const std::string& d : settings.delimiters) out += "\n  -c" + quoted(d);
+  if (settings.line_numbers) out += "\n  -l";
+  if (settings.comment_colour != "008000") out += "\n  -q" + settings.comment_colour;
+  return out;
+}
+
+}  // namespace testing_support

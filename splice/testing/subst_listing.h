@@ -1,0 +1,49 @@
+#pragma once
+// A page made in memory the way subst makes it, for tests and fuzzers that
+// look at what the listing shows rather than at the engine's steps.
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "splice/testing/listing_soundness.h"
+
+namespace testing_support {
+
+// subst's options, with the lists already read.
+struct SubstSettings {
+  std::vector<std::vector<std::string>> keyword_lists;  // the words of each -m list
+  std::vector<std::string> keyword_colours;             // -n values, one per list in order
+  std::vector<std::vector<std::string>> context_lists;  // the entries of each -g list
+  std::vector<std::string> context_colours;             // -h values
+  std::vector<std::string> delimiters;                  // -c values, without "-c"
+  bool line_numbers = false;                            // -l
+  std::string comment_colour = "008000";                // -q
+};
+
+// The marker of the page that render_subst_page fills.
+inline constexpr char kListingMarker[] = "x.c";
+
+// The output page's bytes that subst writes for `source` into a small page
+// holding the marker kListingMarker, indented by two spaces. nullopt when
+// the marked text has grown beyond `max_text` bytes.
+std::optional<std::string> render_subst_page(
+    std::string_view source, const SubstSettings& settings,
+    std::size_t max_text = std::numeric_limits<std::size_t>::max());
+
+// How that page writes its listing's line ends.
+ListingForm subst_listing_form(const SubstSettings& settings);
+
+// Renders `source` and checks its listing. A source that asks for raw HTML,
+// or whose marked text outgrows `max_text`, gives nullopt: no check applies.
+std::optional<Soundness> subst_listing_soundness(
+    std::string_view source, const SubstSettings& settings,
+    std::size_t max_text = std::numeric_limits<std::size_t>::max());
+
+// The source and the settings in a form to paste into a test message.
+std::string describe(std::string_view source, const SubstSettings& settings);
+
+}  // namespace testing_support
