@@ -1,6 +1,7 @@
 // subst's listings read as their sources: real code, random sources of the
 // kinds that break listings, and every header of the system.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,7 +48,8 @@ const RealCodeCase kRealCode[] = {
     {"x := (* int *) int;\n", {"int"}, {"(*-*)", "{-}"}},
 };
 
-// Cases the engine still gets wrong; enabled once listings come out well formed.
+// Each a way real code broke listings: a keyword after '<', '*' or '/', web
+// addresses and banners in comments, the marks' own words, '#' and '"' pairs.
 TEST(SubstListing, RealCodeIsSound) {
   for (const bool numbered : {false, true}) {
     for (const RealCodeCase& c : kRealCode) {
@@ -91,13 +93,21 @@ std::string read_bytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Headers that pass HTML through, which no listing can show as text.
+// Headers that pass HTML through, which no listing can show as text; the
+// C++ headers named without their version folder.
 const std::map<std::string, const char*> kRawHtmlHeaders = {
     {"pnglibconf.h", "\"/*#undef ...*/\" lines are raw tokens"},
-    {"c++/12/bits/random.h", "\"@f$...@f$\" after \"</td><td>\" gives \">@\""},
-    {"c++/12/tr1/random.h", "\"@f$...@f$\" after \"</td><td>\" gives \">@\""},
-    {"c++/12/ext/random", "\"@f$...@f$\" after \"</td><td>\" gives \">@\""},
+    {"c++/bits/random.h", "\"@f$...@f$\" after \"</td><td>\" gives \">@\""},
+    {"c++/tr1/random.h", "\"@f$...@f$\" after \"</td><td>\" gives \">@\""},
+    {"c++/ext/random", "\"@f$...@f$\" after \"</td><td>\" gives \">@\""},
 };
+
+// "c++/12/bits/random.h" as "c++/bits/random.h".
+std::string without_version(const std::string& name) {
+  if (name.rfind("c++/", 0) != 0) return name;
+  const std::size_t slash = name.find('/', 4);
+  return slash == std::string::npos ? name : "c++" + name.substr(slash);
+}
 
 TEST(SubstListing, SystemHeadersAreSound) {
   namespace fs = std::filesystem;
@@ -133,7 +143,7 @@ TEST(SubstListing, SystemHeadersAreSound) {
     const std::string name = path.lexically_relative(include).generic_string();
     const std::string source = read_bytes(path);
     if (const std::size_t raw = raw_html_at(source); raw != std::string::npos) {
-      EXPECT_TRUE(kRawHtmlHeaders.count(name))
+      EXPECT_TRUE(kRawHtmlHeaders.count(without_version(name)))
           << name << " asks for raw HTML at byte " << raw << ": name it with its reason";
       continue;
     }
