@@ -1,6 +1,5 @@
 // Runs of the real programs started at once over one source file: each must
-// write the page a lone run writes, as the stage files beside the source are
-// shared by name.
+// write the page a lone run writes, and leave nothing beside the source.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -88,8 +87,8 @@ TEST_P(ParallelRuns, EachPageIsTheLoneRunsPage) {
   for (int r = 0; r < kRuns; ++r) {
     const std::string n = std::to_string(r);
     dir.write("p" + n + ".htm", "<html>\n  <!-- substitution Shared.java -->\n</html>\n");
-    // A different list for every run, then passes that mark nothing: every
-    // pass rewrites the stage files the runs share.
+    // A different list for every run, then passes that mark nothing: many
+    // passes over one source at once.
     dir.write("k" + n + ".txt", kWords[r]);
     args[r] = {dir.path("p" + n + ".htm"), dir.path("src"), "Shared.java",
                "-m" + dir.path("k" + n + ".txt"), "-n" + std::to_string(100000 + r), "-l"};
@@ -126,7 +125,7 @@ TEST_P(ParallelRuns, EachPageIsTheLoneRunsPage) {
       if (want_page[r] != dir.read("p" + n + ".html")) ++wrong_pages;
     }
     EXPECT_EQ(0, wrong_pages);
-    // Stage files and lock file are gone with the last run.
+    // Nothing but the source stands in its folder.
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path("src")),
                                std::filesystem::directory_iterator()));
   }
