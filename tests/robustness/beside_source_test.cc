@@ -1,6 +1,9 @@
 // Runs that touch no file but their output: the user's files named like the
 // scratch files of a pass chain written beside the source stay as they are,
-// and a check run needs no write access anywhere.
+// a check run needs no write access anywhere, and an output that is a link
+// is written where the link leads.
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -119,6 +122,51 @@ TEST(ReadOnlyTree, CheckRunsAndSourceFoldersNeedNoWriteAccess) {
       EXPECT_EQ(0, written.status);
       EXPECT_EQ("", written.err);
       EXPECT_EQ(0, run(p, check).status);
+    }
+  }
+}
+
+TEST(LinkedOutput, TheTargetIsReplacedAndTheLinkStays) {
+  const Program kAll[] = {Program::Subst, Program::Subst2, Program::Subst1, Program::Valpatch};
+  for (const Program p : kAll) {
+    for (const bool target_exists : {true, false}) {
+      SCOPED_TRACE(testing::Message() << program_name(p) << (target_exists ? "" : ", no target yet"));
+      Site site;
+      const std::string output = site.output(p);
+      const std::vector<std::string> args = p == Program::Valpatch ? site.args(p) : splice_args(p, site, "A.java");
+      const Outcome want = run(p, args);
+      ASSERT_EQ(0, want.status) << want.err;
+      const std::string want_output = site.read(output);
+
+      site.reset();
+      // The output's place holds a link into a deploy folder; valpatch's
+      // file is there already.
+      fs::create_directory(site.path("deploy"));
+      const std::string old = site.read(output);
+      fs::remove(site.path(output));
+      if (target_exists) {
+        site.write("deploy/target", old);
+        ASSERT_EQ(0, ::chmod(site.path("deploy/target").c_str(), 0640));
+      } else if (p == Program::Valpatch) {
+        continue;  // nothing to edit
+      }
+      fs::create_symlink("../deploy/target", site.path(output));
+      const Outcome o = run(p, args);
+      ASSERT_EQ(0, o.status) << o.err;
+      EXPECT_TRUE(fs::is_symlink(site.path(output)));
+      EXPECT_TRUE(want_output == site.read("deploy/target"));
+      struct stat st;
+      ASSERT_EQ(0, ::stat(site.path("deploy/target").c_str(), &st));
+      // A new file gets the mode the umask leaves, an old one keeps its own.
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      EXPECT_EQ(target_exists ? 0640u : 0666u & ~mask, st.st_mode & 07777);
+      EXPECT_EQ(1, std::distance(fs::directory_iterator(site.path("deploy")), fs::directory_iterator()));
+      if (p != Program::Valpatch) {
+        std::vector<std::string> check = args;
+        check.push_back("--check");
+        EXPECT_EQ(0, run(p, check).status);
+      }
     }
   }
 }
