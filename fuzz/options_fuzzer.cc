@@ -229,7 +229,8 @@ void check_runs(const std::vector<std::string>& command_line) {
   for (const subst::SubstVariant v : {subst::SubstVariant::Subst, subst::SubstVariant::SubstPre}) {
     std::ostringstream console, err;
     const int status = subst::run_subst(command_line, v, console, err);
-    check_early_stop(command_line, status, console, err, "subst");
+    check_early_stop(command_line, status, console, err,
+                     v == subst::SubstVariant::SubstPre ? "subst-pre" : "subst");
   }
   {
     std::ostringstream console, err;
