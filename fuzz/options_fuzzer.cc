@@ -81,11 +81,18 @@ bool meets_a_row(const std::string& arg, std::initializer_list<const char*> pref
   return false;
 }
 
-// The warnings of the arguments no row takes, in order.
-std::vector<std::string> unknown_warnings(const std::vector<std::string>& args) {
-  std::vector<std::string> out;
-  for (const std::string& a : args) out.push_back("ignoring unknown option '" + a + "'");
-  return out;
+// One warning per list that could not be read, and one per argument that no
+// row takes, naming it, in order.
+void check_warnings(const std::vector<std::string>& warnings, std::size_t failed,
+                    const std::vector<std::string>& unknown, const std::string& prog) {
+  fuzz::check(warnings.size() == failed + unknown.size(),
+              prog + ": not one warning per unreadable list and per argument no row takes");
+  std::vector<std::string> want, seen;
+  for (const std::string& a : unknown) want.push_back("ignoring unknown option '" + a + "'");
+  for (const std::string& w : warnings) {
+    if (begins(w, "ignoring ")) seen.push_back(w);
+  }
+  fuzz::check(seen == want, prog + ": wrong arguments warned of");
 }
 
 // Whether the command line holds a long option no program knows.
@@ -142,13 +149,7 @@ void check_subst(const std::vector<Arg>& args) {
   fuzz::check(run.options.line_numbers == line_numbers, "subst: -l is not a whole argument");
   fuzz::check(run.keyword_groups.lists.size() == keywords, "subst: not one group per keyword list");
   fuzz::check(run.context_groups.lists.size() == contexts, "subst: not one group per context list");
-  fuzz::check(warnings.size() == failed + unknown.size(),
-              "subst: not one warning per unreadable list and per argument no row takes");
-  std::vector<std::string> unknown_seen;
-  for (const std::string& w : warnings) {
-    if (begins(w, "ignoring ")) unknown_seen.push_back(w);
-  }
-  fuzz::check(unknown_seen == unknown_warnings(unknown), "subst: wrong arguments warned of");
+  check_warnings(warnings, failed, unknown, "subst");
 }
 
 void check_subst2(const std::vector<Arg>& args) {
@@ -169,13 +170,7 @@ void check_subst2(const std::vector<Arg>& args) {
   fuzz::check(opts.delimiters.size() == delimiters, "subst2: not one delimiter pair per -c");
   fuzz::check(opts.keyword_lists.size() == lists, "subst2: not one list per -m");
   fuzz::check(opts.colours.size() == colours, "subst2: not one colour per -n");
-  fuzz::check(warnings.size() == failed + unknown.size(),
-              "subst2: not one warning per unreadable list and per argument no row takes");
-  std::vector<std::string> unknown_seen;
-  for (const std::string& w : warnings) {
-    if (begins(w, "ignoring ")) unknown_seen.push_back(w);
-  }
-  fuzz::check(unknown_seen == unknown_warnings(unknown), "subst2: wrong arguments warned of");
+  check_warnings(warnings, failed, unknown, "subst2");
 }
 
 void check_subst1(const std::vector<Arg>& args) {

@@ -1,16 +1,14 @@
 // The real programs run with less memory than their input needs: each must
 // say so and exit with 1, not die of a signal, and leave every file as it was.
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/robustness/child_process.h"
 #include "tests/robustness/run_site.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,33 +23,6 @@ namespace robustness {
 namespace {
 
 constexpr rlim_t kLimit = rlim_t{48} << 20;
-
-// Runs `program` in a child whose address space may not grow past `limit`;
-// its output and diagnostics go to files. Returns the wait status.
-int run_limited(const std::string& program, const std::vector<std::string>& args, rlim_t limit,
-                const std::string& out_file, const std::string& err_file) {
-  std::vector<std::string> all{program};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Only calls that allocate nothing between fork and exec.
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const struct rlimit rl = {limit, limit};
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::setrlimit(RLIMIT_AS, &rl) != 0) {
-      ::_exit(126);
-    }
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = -1;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return status;
-}
 
 TEST(OutOfMemory, SaysSoAndChangesNothing) {
 #ifdef UNDER_ADDRESS_SANITIZER
@@ -91,7 +62,8 @@ TEST(OutOfMemory, SaysSoAndChangesNothing) {
   const testing_support::TempDir logs;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << ' ' << c.args[0] << ' ' << c.args.back());
-    const int status = run_limited(c.program, c.args, kLimit, logs.path("out"), logs.path("err"));
+    const int status =
+        wait_status(start_program(c.program, c.args, logs.path("out"), logs.path("err"), kLimit));
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(1, WEXITSTATUS(status));
     EXPECT_EQ(std::string(c.name) + ": out of memory\n", logs.read("err"));
