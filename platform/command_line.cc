@@ -39,7 +39,8 @@ std::string unknown_option_warning(const std::string& arg) {
   return "ignoring unknown option '" + arg + "'";
 }
 
-int run_within_memory(std::string_view program, std::ostream& err, const std::function<int()>& run) {
+int run_within_memory(std::string_view program, std::ostream& err,
+                      const std::function<int()>& run) {
   try {
     return run();
   } catch (const std::bad_alloc&) {

@@ -30,6 +30,7 @@ std::string unknown_option_warning(const std::string& arg);
 // Returns what `run` returns; when it runs out of memory, prints "PROGRAM:
 // out of memory" on `err` and returns 1 instead. Whatever the run held is
 // released on the way out, and an output file it was writing is removed.
-int run_within_memory(std::string_view program, std::ostream& err, const std::function<int()>& run);
+int run_within_memory(std::string_view program, std::ostream& err,
+                      const std::function<int()>& run);
 
 }  // namespace platform

@@ -114,7 +114,8 @@ bool take_check_option(std::vector<std::string>& args) {
 std::optional<int> start_page_command(const std::vector<std::string>& command_line,
                                       std::string_view program, PageCommand& cmd,
                                       std::ostream& err) {
-  const std::string usage = "usage: " + std::string(program) + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+  const std::string usage =
+      "usage: " + std::string(program) + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
   if (platform::refuse_unknown_long_option(command_line, {"--check"}, program, usage, err)) return 2;
   std::vector<std::string> args = command_line;
   cmd.check = take_check_option(args);

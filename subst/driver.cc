@@ -22,7 +22,8 @@ bool begins(const std::string& arg, const char* prefix) { return arg.rfind(prefi
 // among the arguments that begin "-n" and "-s", and "-l" counts only alone.
 bool taken_by_a_row(const std::string& arg) {
   if (arg == "-l") return true;
-  return arg.size() >= 2 && arg[0] == '-' && std::string_view("rnsmghcpqf").find(arg[1]) != std::string_view::npos;
+  return arg.size() >= 2 && arg[0] == '-' &&
+         std::string_view("rnsmghcpqf").find(arg[1]) != std::string_view::npos;
 }
 
 // Colours pair with lists by order alone, but a colour given after a list

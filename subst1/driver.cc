@@ -104,7 +104,8 @@ int run_page(const std::vector<std::string>& command_line, std::ostream& out, st
 
 int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
                std::ostream& err) {
-  return platform::run_within_memory(kProgram, err, [&] { return run_page(command_line, out, err); });
+  return platform::run_within_memory(kProgram, err,
+                                     [&] { return run_page(command_line, out, err); });
 }
 
 }  // namespace subst1

@@ -161,7 +161,8 @@ int run_page(const std::vector<std::string>& command_line, std::ostream& console
 
 int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
                std::ostream& err) {
-  return platform::run_within_memory(kProgram, err, [&] { return run_page(command_line, console, err); });
+  return platform::run_within_memory(kProgram, err,
+                                     [&] { return run_page(command_line, console, err); });
 }
 
 }  // namespace subst2

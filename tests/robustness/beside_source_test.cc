@@ -133,7 +133,8 @@ TEST(LinkedOutput, TheTargetIsReplacedAndTheLinkStays) {
       SCOPED_TRACE(testing::Message() << program_name(p) << (target_exists ? "" : ", no target yet"));
       Site site;
       const std::string output = site.output(p);
-      const std::vector<std::string> args = p == Program::Valpatch ? site.args(p) : splice_args(p, site, "A.java");
+      const std::vector<std::string> args =
+          p == Program::Valpatch ? site.args(p) : splice_args(p, site, "A.java");
       const Outcome want = run(p, args);
       ASSERT_EQ(0, want.status) << want.err;
       const std::string want_output = site.read(output);

@@ -75,7 +75,8 @@ TEST_P(ParallelRuns, EachPageIsTheLoneRunsPage) {
     for (int r = 0; r < kRuns; ++r) {
       const std::string n = std::to_string(r);
       std::filesystem::remove(dir.path("p" + n + ".html"));
-      runs.push_back(robustness::start_program(program, args[r], dir.path("out" + n), dir.path("err" + n)));
+      runs.push_back(
+          robustness::start_program(program, args[r], dir.path("out" + n), dir.path("err" + n)));
     }
     int wrong_pages = 0;
     for (int r = 0; r < kRuns; ++r) {
