@@ -9,7 +9,11 @@ written, and the ratio of the 50 MiB time to the 10 MiB time. Every figure
 comes from this one run, so the ratios hold on a busy machine.
 
     bench/run_bench.py [--bin build/release] [--sizes 10,50] [--repeat 3]
-                       [--tree DIR] [--quick]
+                       [--tree DIR] [--quick] [--against OLD_BIN]
+
+With --against, every run is also made with the programs of OLD_BIN (an
+earlier build), the two taking turns, and both figures are printed side by
+side.
 """
 
 import argparse
@@ -103,10 +107,19 @@ def run(cmd, cwd):
     return elapsed, float(fields[2]) + float(fields[3]), int(fields[0]) / 1024.0
 
 
-def measure(cmd, cwd, repeat):
-    runs = [run(cmd, cwd) for _ in range(repeat)]
+def summary(runs):
     return (statistics.median(t for t, _, _ in runs), statistics.median(c for _, c, _ in runs),
             max(m for _, _, m in runs))
+
+
+def measure(cmds, cwd, repeat):
+    """The figures of each command of `cmds`, their runs taking turns so that
+    a busy spell of the machine falls on all of them alike."""
+    runs = [[] for _ in cmds]
+    for _ in range(repeat):
+        for i, cmd in enumerate(cmds):
+            runs[i].append(run(cmd, cwd))
+    return [summary(r) for r in runs]
 
 
 class Site:
@@ -135,17 +148,23 @@ def main():
     ap.add_argument("--repeat", type=int, default=3, help="runs per figure (median time)")
     ap.add_argument("--tree", help="take the source text from this tree's files")
     ap.add_argument("--quick", action="store_true", help="small inputs, one run: a smoke test")
+    ap.add_argument("--against", help="folder of an earlier build to time beside --bin")
     args = ap.parse_args()
     if args.quick:
         args.sizes, args.trace_size, args.repeat = "0.25,1", 0.1, 1
 
-    binary = {}
-    for name in ("subst", "subst2"):
-        found = [os.path.join(args.bin, d, name) for d in ("", name)]
-        found = [p for p in found if os.path.isfile(p) and os.access(p, os.X_OK)]
-        if not found:
-            sys.exit("no %s under %s: build the release preset first" % (name, args.bin))
-        binary[name] = os.path.abspath(found[0])
+    def programs(folder):
+        binary = {}
+        for name in ("subst", "subst2"):
+            found = [os.path.join(folder, d, name) for d in ("", name)]
+            found = [p for p in found if os.path.isfile(p) and os.access(p, os.X_OK)]
+            if not found:
+                sys.exit("no %s under %s: build the release preset first" % (name, folder))
+            binary[name] = os.path.abspath(found[0])
+        return binary
+
+    binary = programs(args.bin)
+    old = programs(args.against) if args.against else None
     if not os.access("/usr/bin/time", os.X_OK):
         sys.exit("GNU time (/usr/bin/time, Debian package 'time') measures the peak memory")
     base_mib, large_mib = (float(s) for s in args.sizes.split(","))
@@ -170,22 +189,28 @@ def main():
         ]
         # MiB/s by wall time, and by processor time, which a busy machine
         # disturbs less.
-        print("%-26s %7s %8s %8s %11s %9s %9s" %
+        builds = ["", " (old)"] if old else [""]
+        print("%-32s %7s %8s %8s %11s %9s %9s" %
               ("run", "MiB", "seconds", "MiB/s", "MiB/s(cpu)", "peak MiB", "page MiB"))
         times = {}
         for label, site_name, cmd in rows:
             site = sites[site_name]
-            seconds, cpu, peak = measure(cmd, site.dir, args.repeat)
-            times[(label, site_name)] = seconds
-            page = site.page_size() / mib if cmd[0] != "cp" else float("nan")
-            size = site.size / mib
-            print("%-26s %7.2f %8.3f %8.1f %11.1f %9.1f %9.1f" %
-                  (label, size, seconds, size / seconds, size / max(cpu, 0.01), peak, page))
-        lists_label = "subst, keywords, -l, -c"
-        ratio = times[(lists_label, "large")] / times[(lists_label, "base")]
-        print("time %g MiB / time %g MiB (subst, keywords): %.2f" % (large_mib, base_mib, ratio))
-        print("subst with keywords against a byte copy: %.1fx the copy's time" %
-              (times[(lists_label, "base")] / times[("byte copy (cp)", "base")]))
+            cmds = [cmd]
+            if old and cmd[0] != "cp":
+                name = "subst" if cmd[0] == binary["subst"] else "subst2"
+                cmds.append([old[name]] + cmd[1:])
+            for build, (seconds, cpu, peak) in zip(builds, measure(cmds, site.dir, args.repeat)):
+                times[(label + build, site_name)] = seconds
+                page = site.page_size() / mib if cmd[0] != "cp" else float("nan")
+                size = site.size / mib
+                print("%-32s %7.2f %8.3f %8.1f %11.1f %9.1f %9.1f" %
+                      (label + build, size, seconds, size / seconds, size / max(cpu, 0.01), peak, page))
+        for build in builds:
+            lists_label = "subst, keywords, -l, -c" + build
+            ratio = times[(lists_label, "large")] / times[(lists_label, "base")]
+            print("time %g MiB / time %g MiB (subst, keywords%s): %.2f" % (large_mib, base_mib, build, ratio))
+            print("subst with keywords%s against a byte copy: %.1fx the copy's time" %
+                  (build, times[(lists_label, "base")] / times[("byte copy (cp)", "base")]))
     finally:
         shutil.rmtree(root)
 

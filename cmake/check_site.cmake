@@ -1,6 +1,6 @@
 # Regenerates a copy of the sample site in WORK_DIR with SUBST and checks that
 # every output page comes out byte for byte as committed in examples/site, and
-# that no stage file is left beside the sources.
+# that no other file is left beside the sources.
 cmake_minimum_required(VERSION 3.21)
 
 foreach(var SUBST SOURCE_DIR WORK_DIR)

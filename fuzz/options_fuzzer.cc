@@ -5,13 +5,15 @@
 // are read where they are used). Checks the parsers' contracts: one
 // delimiter pair per -c, one group per list that loads and one warning per
 // list that does not (subst), one list per -m and one colour per -n
-// (subst2), the marker name only with exactly three arguments (subst1),
-// "--check" taken out wherever it stands and nothing else moved; a lone
-// --help or --version prints on the console and succeeds, too few other
-// arguments are a usage error that prints only on standard error; for
-// valpatch the exit status, its three status lines, and that a failed run
-// leaves the file as it was. A substitution run is started only when its
-// arguments are too few to name any file.
+// (subst2), one warning per argument no option takes (both), the marker
+// name only with exactly three arguments (subst1), "--check" taken out
+// wherever it stands and nothing else moved; a lone --help or --version
+// prints on the console and succeeds, too few other arguments or one that
+// begins with "--" and is not "--check" are a usage error that prints only on
+// standard error; for valpatch the exit status, its three status lines, a
+// warning per argument after the third, and that a failed run leaves the
+// file as it was. A substitution run is started only when it stops before
+// it reads any file.
 //
 // List and Java files are read from a scratch directory made once (in
 // /dev/shm when there is one): the value
@@ -29,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -68,6 +71,38 @@ const ListFile& pick(const std::string& value) {
 
 bool begins(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
 
+// Whether an argument meets a row of the option table given by its prefixes
+// ("-l" counts only as a whole argument).
+bool meets_a_row(const std::string& arg, std::initializer_list<const char*> prefixes) {
+  if (arg == "-l") return true;
+  for (const char* p : prefixes) {
+    if (begins(arg, p)) return true;
+  }
+  return false;
+}
+
+// One warning per list that could not be read, and one per argument that no
+// row takes, naming it, in order.
+void check_warnings(const std::vector<std::string>& warnings, std::size_t failed,
+                    const std::vector<std::string>& unknown, const std::string& prog) {
+  fuzz::check(warnings.size() == failed + unknown.size(),
+              prog + ": not one warning per unreadable list and per argument no row takes");
+  std::vector<std::string> want, seen;
+  for (const std::string& a : unknown) want.push_back("ignoring unknown option '" + a + "'");
+  for (const std::string& w : warnings) {
+    if (begins(w, "ignoring ")) seen.push_back(w);
+  }
+  fuzz::check(seen == want, prog + ": wrong arguments warned of");
+}
+
+// Whether the command line holds a long option no program knows.
+bool has_unknown_long_option(const std::vector<std::string>& command_line, bool check_known) {
+  for (const std::string& a : command_line) {
+    if (begins(a, "--") && !(check_known && a == "--check")) return true;
+  }
+  return false;
+}
+
 void write(const std::string& name, const std::string& bytes) {
   std::string err;
   if (!platform::write_file(scratch + "/" + name, bytes, err)) fuzz::fail("cannot set up " + name);
@@ -98,7 +133,11 @@ void check_subst(const std::vector<Arg>& args) {
   subst::parse_options(texts(args), run, warnings);
   std::size_t delimiters = 0, keywords = 0, contexts = 0, failed = 0;
   bool line_numbers = false;
+  std::vector<std::string> unknown;
   for (const Arg& a : args) {
+    if (!meets_a_row(a.text, {"-r", "-ns", "-sp", "-m", "-n", "-g", "-h", "-c", "-p", "-q", "-s", "-f"})) {
+      unknown.push_back(a.text);
+    }
     delimiters += begins(a.text, "-c");
     line_numbers = line_numbers || a.text == "-l";
     if (!a.list) continue;
@@ -110,7 +149,7 @@ void check_subst(const std::vector<Arg>& args) {
   fuzz::check(run.options.line_numbers == line_numbers, "subst: -l is not a whole argument");
   fuzz::check(run.keyword_groups.lists.size() == keywords, "subst: not one group per keyword list");
   fuzz::check(run.context_groups.lists.size() == contexts, "subst: not one group per context list");
-  fuzz::check(warnings.size() == failed, "subst: not one warning per unreadable list");
+  check_warnings(warnings, failed, unknown, "subst");
 }
 
 void check_subst2(const std::vector<Arg>& args) {
@@ -118,7 +157,9 @@ void check_subst2(const std::vector<Arg>& args) {
   std::vector<std::string> warnings;
   subst2::parse_options(texts(args), opts, warnings);
   std::size_t delimiters = 0, lists = 0, colours = 0, failed = 0;
+  std::vector<std::string> unknown;
   for (const Arg& a : args) {
+    if (!meets_a_row(a.text, {"-m", "-n", "-c", "-p", "-s", "-f"})) unknown.push_back(a.text);
     delimiters += begins(a.text, "-c");
     colours += begins(a.text, "-n");
     if (begins(a.text, "-m")) {
@@ -129,7 +170,7 @@ void check_subst2(const std::vector<Arg>& args) {
   fuzz::check(opts.delimiters.size() == delimiters, "subst2: not one delimiter pair per -c");
   fuzz::check(opts.keyword_lists.size() == lists, "subst2: not one list per -m");
   fuzz::check(opts.colours.size() == colours, "subst2: not one colour per -n");
-  fuzz::check(warnings.size() == failed, "subst2: not one warning per unreadable list");
+  check_warnings(warnings, failed, unknown, "subst2");
 }
 
 void check_subst1(const std::vector<Arg>& args) {
@@ -157,8 +198,12 @@ void check_early_stop(const std::vector<std::string>& command_line, int status,
     if (status != 0 || console.str().empty() || !err.str().empty()) {
       fuzz::fail(std::string(prog) + ": --help or --version alone did not print on the console");
     }
-  } else if (status != 2 || !console.str().empty() || err.str().rfind("usage: ", 0) != 0) {
-    fuzz::fail(std::string(prog) + ": too few arguments are not a usage error");
+  } else if (status != 2 || !console.str().empty()) {
+    fuzz::fail(std::string(prog) + ": too few arguments or an unknown long option are no usage error");
+  } else if (err.str().rfind("usage: ", 0) != 0 &&
+             (err.str().rfind(std::string(prog) + ": unknown option '--", 0) != 0 ||
+              err.str().find("'\nusage: ") == std::string::npos)) {
+    fuzz::fail(std::string(prog) + ": a usage error without its usage text");
   }
 }
 
@@ -172,11 +217,15 @@ void check_runs(const std::vector<std::string>& command_line) {
   fuzz::check(args == kept && check == (kept.size() != command_line.size()),
               "take_check_option did not take exactly the --check arguments out");
   // With two arguments left a run opens the template page: not here.
-  if (args.size() >= 2 && !asks_help_or_version(command_line)) return;
+  if (args.size() >= 2 && !asks_help_or_version(command_line) &&
+      !has_unknown_long_option(command_line, true)) {
+    return;
+  }
   for (const subst::SubstVariant v : {subst::SubstVariant::Subst, subst::SubstVariant::SubstPre}) {
     std::ostringstream console, err;
     const int status = subst::run_subst(command_line, v, console, err);
-    check_early_stop(command_line, status, console, err, "subst");
+    check_early_stop(command_line, status, console, err,
+                     v == subst::SubstVariant::SubstPre ? "subst-pre" : "subst");
   }
   {
     std::ostringstream console, err;
@@ -195,7 +244,7 @@ void check_runs(const std::vector<std::string>& command_line) {
 // the run to open it.
 void check_valpatch(std::vector<std::string> args) {
   const std::string java = scratch + "/A.java";
-  if (args.size() < 3) {
+  if (args.size() < 3 || (has_unknown_long_option(args, false) && !asks_help_or_version(args))) {
     std::ostringstream out, err;
     const int status = valpatch::run_valpatch(args, out, err);
     check_early_stop(args, status, out, err, "valpatch");
@@ -217,7 +266,11 @@ void check_valpatch(std::vector<std::string> args) {
     fuzz::check(read(java) == kJavaBytes, "valpatch: a failed run changed the file");
     return;
   }
-  fuzz::check(err.str().empty(), "valpatch: a successful run wrote to standard error");
+  std::string warnings;
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    warnings += "valpatch: warning: ignoring unknown option '" + args[i] + "'\n";
+  }
+  fuzz::check(err.str() == warnings, "valpatch: a successful run wrote more than its warnings");
   valpatch::FieldEdit edit;
   std::string why;
   fuzz::check(valpatch::set_field_value(kJavaBytes, args[1], args[2], edit, why) &&

@@ -1,6 +1,6 @@
 // Whole subst runs on arbitrary template pages, sources, keyword lists,
 // context lists and -c values, differential: the output page's bytes and the
-// console output of the program's run (stage files, streamed page, fix-up on
+// console output of the program's run (pass chain, streamed page, fix-up on
 // the way) must equal the same run made in memory by the literal algorithms
 // (subst/reference_run.h); any difference aborts. The files live in a
 // scratch directory in /dev/shm when there is one.

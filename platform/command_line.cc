@@ -1,5 +1,8 @@
 #include "platform/command_line.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "generated/version.h"
 
 namespace platform {
@@ -16,6 +19,36 @@ bool answer_help_or_version(const std::vector<std::string>& args, std::string_vi
     return true;
   }
   return false;
+}
+
+bool refuse_unknown_long_option(const std::vector<std::string>& args,
+                                std::initializer_list<std::string_view> known,
+                                std::string_view program, std::string_view usage, std::ostream& err) {
+  for (const std::string& arg : args) {
+    if (!arg.starts_with("--")) continue;
+    bool is_known = false;
+    for (const std::string_view k : known) is_known = is_known || arg == k;
+    if (is_known) continue;
+    err << program << ": unknown option '" << arg << "'\n" << usage;
+    return true;
+  }
+  return false;
+}
+
+std::string unknown_option_warning(const std::string& arg) {
+  return "ignoring unknown option '" + arg + "'";
+}
+
+int run_within_memory(std::string_view program, std::ostream& err,
+                      const std::function<int()>& run) {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+    // A string or vector asked to grow past the largest size it can have.
+  }
+  err << program << ": out of memory\n";
+  return 1;
 }
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 #pragma once
-// What every program answers before it reads its arguments.
+// What every program does with its command line before and around its run:
+// the help and version texts, long options it does not know, arguments it
+// ignores, and a run that runs out of memory.
 
+#include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,9 +13,24 @@
 namespace platform {
 
 // Writes `help`, or "PROGRAM VERSION", on `out` when the only argument is
-// "--help" or "--version", and returns whether it did. Among other arguments
-// they are positional like any other.
+// "--help" or "--version", and returns whether it did.
 bool answer_help_or_version(const std::vector<std::string>& args, std::string_view program,
                             std::string_view help, std::ostream& out);
+
+// When an argument begins with "--" and is none of `known`, prints "PROGRAM:
+// unknown option 'ARG'" and `usage` on `err` and returns true: a mistyped
+// long option must not pass for a positional argument.
+bool refuse_unknown_long_option(const std::vector<std::string>& args,
+                                std::initializer_list<std::string_view> known,
+                                std::string_view program, std::string_view usage, std::ostream& err);
+
+// The warning for an argument that no option of the program takes.
+std::string unknown_option_warning(const std::string& arg);
+
+// Returns what `run` returns; when it runs out of memory, prints "PROGRAM:
+// out of memory" on `err` and returns 1 instead. Whatever the run held is
+// released on the way out, and an output file it was writing is removed.
+int run_within_memory(std::string_view program, std::ostream& err,
+                      const std::function<int()>& run);
 
 }  // namespace platform

@@ -140,8 +140,10 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::open(const std::string& path, std::string& err) {
-  path_ = path;
-  scratch_ = path + ".tmp" + std::to_string(detail::process_id());
+  // The scratch file goes beside the file a link leads to, so that the
+  // rename replaces that file and leaves the link in place.
+  if (!detail::final_path(path, path_, err)) return false;
+  scratch_ = path_ + ".tmp" + std::to_string(detail::process_id());
   file_ = std::fopen(scratch_.c_str(), "wb");
   if (file_ == nullptr) {
     err = std::strerror(errno);

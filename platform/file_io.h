@@ -2,7 +2,6 @@
 // File access for every program: whole-file binary reads and writes, the
 // text-mode line-end translation done by hand, path mapping and atomic replace.
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -38,11 +37,13 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& er
 
 // Writes `bytes` to a new file beside `path`, then renames it over `path`,
 // keeping the old file's permission bits. Either the whole new content is in
-// place or the old file is untouched.
+// place or the old file is untouched. A symbolic link at `path` stays: the
+// file it leads to is the one replaced, or made when it does not exist yet.
 bool replace_file(const std::string& path, std::string_view bytes, std::string& err);
 
 // A file written in pieces beside `path` and renamed over it only when whole,
-// so that a run that fails part-way leaves the old file as it was.
+// so that a run that fails part-way leaves the old file as it was. Links are
+// followed as by replace_file.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -99,27 +100,5 @@ void remove_file(const std::string& path);
 void fail_write_for_testing(int n);
 // Whether the write armed above has failed yet.
 bool write_failed_for_testing();
-
-// An exclusive advisory lock that serialises the processes taking it on the
-// same path (flock on POSIX, LockFileEx on Windows). The lock file is made
-// when missing and removed on release, while still held: a waiter that then
-// finds its file gone from the path retries on the file now there.
-class FileLock {
- public:
-  FileLock() = default;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  ~FileLock() { release(); }
-
-  // Waits until this process holds the lock on `path`. Returns false with
-  // `err` when the lock file cannot be made, opened or locked.
-  bool acquire(const std::string& path, std::string& err);
-  // Removes the lock file and lets the next waiter in; nothing when not held.
-  void release();
-
- private:
-  std::string path_;
-  std::intptr_t handle_ = -1;  // a descriptor or a HANDLE; -1 when not held
-};
 
 }  // namespace platform

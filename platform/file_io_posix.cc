@@ -1,8 +1,6 @@
-// POSIX half of the file layer: path mapping, the atomic rename and the
-// lock that serialises runs over one source.
+// POSIX half of the file layer: path mapping, links followed and the atomic
+// rename.
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +40,36 @@ void prepare_memory(char* data, std::size_t size) {
 #endif
 }
 
+bool final_path(const std::string& path, std::string& target, std::string& err) {
+  target = path;
+  // As many links as the system itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // Some file systems report no size for a link: grow until it fits.
+    std::string link(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    ssize_t n;
+    while ((n = ::readlink(target.c_str(), link.data(), link.size())) >= 0 &&
+           static_cast<std::size_t>(n) == link.size()) {
+      link.resize(2 * link.size() + 64);
+    }
+    if (n < 0) {
+      err = std::strerror(errno);
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    // A relative link is read from the folder that holds it.
+    const std::size_t slash = target.rfind('/');
+    if (link.starts_with('/') || slash == std::string::npos) {
+      target = link;
+    } else {
+      target = target.substr(0, slash + 1) + link;
+    }
+  }
+  err = std::strerror(ELOOP);
+  return false;
+}
+
 bool move_over(const std::string& scratch, const std::string& path, std::string& err) {
   // A new page gets the usual mode from the umask; a replaced one keeps its own.
   struct stat old_stat;
@@ -55,50 +83,5 @@ bool move_over(const std::string& scratch, const std::string& path, std::string&
 }
 
 }  // namespace detail
-
-bool FileLock::acquire(const std::string& path, std::string& err) {
-  release();
-  for (;;) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      err = std::strerror(errno);
-      return false;
-    }
-    int rc;
-    do {
-      rc = ::flock(fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    struct stat held;
-    if (rc != 0 || ::fstat(fd, &held) != 0) {
-      err = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    // The holder before us removes the file before it lets go: a lock on a
-    // file no longer at the path excludes no one.
-    struct stat named;
-    if (::stat(path.c_str(), &named) == 0) {
-      if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-        path_ = path;
-        handle_ = fd;
-        return true;
-      }
-    } else if (errno != ENOENT) {
-      err = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    ::close(fd);
-  }
-}
-
-void FileLock::release() {
-  if (handle_ < 0) return;
-  // Removed while still held, so that the next run makes a fresh file and
-  // every waiter on this one sees that it is stale.
-  ::unlink(path_.c_str());
-  ::close(static_cast<int>(handle_));
-  handle_ = -1;
-}
 
 }  // namespace platform

@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -152,9 +150,9 @@ TEST(ReplaceFile, FailureLeavesNoScratchFile) {
   EXPECT_EQ(1, entries);
 }
 
-std::vector<std::string> entries_of(const TempDir& dir) {
+std::vector<std::string> entries_of(const TempDir& dir, const std::string& folder = "") {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path(""))) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path(folder))) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -204,65 +202,73 @@ TEST(FailWriteForTesting, ReplacementFileKeepsTheOldFile) {
   EXPECT_EQ(std::vector<std::string>{"page"}, entries_of(dir));
 }
 
-TEST(FileLock, MakesTheFileAndRemovesItOnRelease) {
-  TempDir dir;
-  std::string err;
-  FileLock lock;
-  ASSERT_TRUE(lock.acquire(dir.path("a.c.lock"), err)) << err;
-  EXPECT_TRUE(dir.exists("a.c.lock"));
-  lock.release();
-  EXPECT_FALSE(dir.exists("a.c.lock"));
-  lock.release();  // not held: nothing happens
-  // A file left by a run that died is taken over and removed.
-  dir.write("a.c.lock", "");
-  ASSERT_TRUE(lock.acquire(dir.path("a.c.lock"), err)) << err;
-  lock.release();
-  EXPECT_FALSE(dir.exists("a.c.lock"));
-}
-
-TEST(FileLock, ReportsALockFileThatCannotBeMade) {
-  TempDir dir;
-  dir.write("file", "x");
-  std::string err;
-  FileLock lock;
-  EXPECT_FALSE(lock.acquire(dir.path("file") + "/a.c.lock", err));
-  EXPECT_EQ("Not a directory", err);
-  EXPECT_EQ("x", dir.read("file"));
-}
-
-TEST(FileLock, OneHolderAtATime) {
-  // Many takers in turn: each waiter on a file its holder removed must notice
-  // and queue on the new one, or two would be inside at once. Descriptors of
-  // their own make threads exclude each other as processes do.
-  TempDir dir;
-  const std::string path = dir.path("a.c.lock");
-  std::atomic<int> inside{0};
-  std::atomic<int> overlaps{0};
-  std::atomic<int> failures{0};
-  std::atomic<int> turns{0};
-  std::vector<std::thread> takers;
-  for (int t = 0; t < 8; ++t) {
-    takers.emplace_back([&] {
-      for (int i = 0; i < 200; ++i) {
-        FileLock lock;
-        std::string err;
-        if (!lock.acquire(path, err)) {
-          ++failures;
-          continue;
-        }
-        if (inside.fetch_add(1) != 0) ++overlaps;
-        std::this_thread::yield();
-        ++turns;
-        inside.fetch_sub(1);
-        lock.release();
-      }
-    });
+// The page at a link's place: the file at the end of the links is replaced
+// (or made), its mode kept, and every link stays a link.
+TEST(ReplaceFile, FollowsLinks) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* label;
+    const char* link;    // relative to the link's own folder, or absolute below "deploy"
+    bool absolute;
+    bool chain;          // a second link leads to the first
+    bool target_exists;
+  } cases[] = {
+      {"relative link", "../deploy/page", false, false, true},
+      {"absolute link", "page", true, false, true},
+      {"link to a link", "../deploy/page", false, true, true},
+      {"link to no file yet", "../deploy/page", false, false, false},
+      {"link to a link to no file yet", "page", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    fs::create_directory(dir.path("site"));
+    fs::create_directory(dir.path("deploy"));
+    if (c.target_exists) {
+      dir.write("deploy/page", "old");
+      ASSERT_EQ(0, ::chmod(dir.path("deploy/page").c_str(), 0604));
+    }
+    const std::string to = c.absolute ? dir.path("deploy/") + c.link : c.link;
+    fs::create_symlink(to, dir.path(c.chain ? "site/inner" : "site/page"));
+    if (c.chain) fs::create_symlink("inner", dir.path("site/page"));
+    std::string err;
+    ASSERT_TRUE(replace_file(dir.path("site/page"), "new", err)) << err;
+    EXPECT_EQ("new", dir.read("deploy/page"));
+    EXPECT_TRUE(fs::is_symlink(dir.path("site/page")));
+    EXPECT_EQ(c.chain, fs::is_symlink(dir.path("site/inner")));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(dir.path("deploy/page").c_str(), &st));
+    if (c.target_exists) {
+      EXPECT_EQ(0604u, st.st_mode & 07777);
+    }
+    // No scratch file is left on either side.
+    EXPECT_EQ(std::vector<std::string>{"page"}, entries_of(dir, "deploy"));
+    EXPECT_EQ(c.chain ? 2u : 1u, entries_of(dir, "site").size());
   }
-  for (std::thread& t : takers) t.join();
-  EXPECT_EQ(0, overlaps.load());
-  EXPECT_EQ(0, failures.load());
-  EXPECT_EQ(8 * 200, turns.load());
-  EXPECT_FALSE(dir.exists("a.c.lock"));
+}
+
+TEST(ReplaceFile, LinkThatLeadsNowhereFails) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* label;
+    bool loop;
+    const char* err;
+  } cases[] = {
+      {"folder missing", false, "No such file or directory"},
+      {"links in a loop", true, "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    fs::create_symlink(c.loop ? "other" : "gone/page", dir.path("page"));
+    if (c.loop) fs::create_symlink("page", dir.path("other"));
+    const std::vector<std::string> before = entries_of(dir, "");
+    std::string err;
+    EXPECT_FALSE(replace_file(dir.path("page"), "new", err));
+    EXPECT_EQ(c.err, err);
+    EXPECT_EQ(before, entries_of(dir, ""));
+    EXPECT_TRUE(fs::is_symlink(dir.path("page")));
+  }
 }
 
 TEST(FileComparison, ComparesPiecesWithTheWholeFile) {

@@ -1,6 +1,6 @@
 // Windows half of the file layer: paths are native already; the replace uses
-// MoveFileExW so that the target is swapped in one step; the run lock is a
-// LockFileEx lock on a file deleted when its last handle closes.
+// MoveFileExW so that the target is swapped in one step, and goes to the file
+// a symbolic link leads to.
 
 #include <windows.h>
 
@@ -23,6 +23,15 @@ std::wstring widen(const std::string& s) {
   return w;
 }
 
+std::string narrow(const std::wstring& w) {
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
+  std::string s(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                        nullptr);
+  return s;
+}
+
 std::string last_error_text() {
   char buf[512];
   const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -42,6 +51,41 @@ unsigned long process_id() { return static_cast<unsigned long>(::GetCurrentProce
 
 void prepare_memory(char*, std::size_t) {}
 
+bool final_path(const std::string& path, std::string& target, std::string& err) {
+  target = path;
+  // Only a link needs its target named; any other path is used as given.
+  const std::wstring wpath = widen(path);
+  const DWORD attrs = ::GetFileAttributesW(wpath.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return true;
+  const HANDLE h = ::CreateFileW(wpath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // A link to nothing yet is replaced like a file: the system gives no
+  // target name for it.
+  if (h == INVALID_HANDLE_VALUE) return true;
+  std::wstring name(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(h, name.data(), static_cast<DWORD>(name.size()), 0);
+  if (n >= name.size()) {
+    name.resize(n + 1);
+    n = ::GetFinalPathNameByHandleW(h, name.data(), static_cast<DWORD>(name.size()), 0);
+  }
+  if (n == 0 || n >= name.size()) {
+    err = last_error_text();
+    ::CloseHandle(h);
+    return false;
+  }
+  ::CloseHandle(h);
+  name.resize(n);
+  // The name comes as "\\?\C:\..." or "\\?\UNC\server\...", which the
+  // narrow file functions refuse.
+  if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    name.replace(0, 8, L"\\\\");
+  } else if (name.rfind(L"\\\\?\\", 0) == 0) {
+    name.erase(0, 4);
+  }
+  target = narrow(name);
+  return true;
+}
+
 bool move_over(const std::string& scratch, const std::string& path, std::string& err) {
   const DWORD old_attrs = ::GetFileAttributesW(widen(path).c_str());
   const std::wstring wscratch = widen(scratch);
@@ -56,87 +100,5 @@ bool move_over(const std::string& scratch, const std::string& path, std::string&
 }
 
 }  // namespace detail
-
-namespace {
-
-enum class LockedFile { Current, Stale, Failed };
-
-// Whether the locked file is still the one the path names: its holder marks
-// it for deletion before letting go, and the name may by then belong to a
-// newer lock file.
-LockedFile check_locked_file(HANDLE held, const std::wstring& wpath) {
-  FILE_STANDARD_INFO standard;
-  if (!::GetFileInformationByHandleEx(held, FileStandardInfo, &standard, sizeof standard)) {
-    return LockedFile::Failed;
-  }
-  if (standard.DeletePending) return LockedFile::Stale;
-  const HANDLE named = ::CreateFileW(wpath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (named == INVALID_HANDLE_VALUE) {
-    const DWORD e = ::GetLastError();
-    return e == ERROR_FILE_NOT_FOUND || e == ERROR_ACCESS_DENIED ? LockedFile::Stale : LockedFile::Failed;
-  }
-  BY_HANDLE_FILE_INFORMATION a;
-  BY_HANDLE_FILE_INFORMATION b;
-  LockedFile result = LockedFile::Failed;
-  if (::GetFileInformationByHandle(held, &a) && ::GetFileInformationByHandle(named, &b)) {
-    const bool same = a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-    result = same ? LockedFile::Current : LockedFile::Stale;
-  }
-  ::CloseHandle(named);
-  return result;
-}
-
-}  // namespace
-
-bool FileLock::acquire(const std::string& path, std::string& err) {
-  release();
-  const std::wstring wpath = widen(path);
-  // A file marked for deletion refuses new opens until its last handle
-  // closes, which the waiters on it do at once; a refusal that lasts is real.
-  const ULONGLONG give_up = ::GetTickCount64() + 5000;
-  for (;;) {
-    const HANDLE h = ::CreateFileW(wpath.c_str(), GENERIC_READ | DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      if (::GetLastError() == ERROR_ACCESS_DENIED && ::GetTickCount64() < give_up) {
-        ::Sleep(1);
-        continue;
-      }
-      err = last_error_text();
-      return false;
-    }
-    OVERLAPPED whole{};
-    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
-      err = last_error_text();
-      ::CloseHandle(h);
-      return false;
-    }
-    const LockedFile state = check_locked_file(h, wpath);
-    if (state == LockedFile::Current) {
-      path_ = path;
-      handle_ = reinterpret_cast<std::intptr_t>(h);
-      return true;
-    }
-    if (state == LockedFile::Failed) err = last_error_text();
-    // Closing the handle lets the lock go.
-    ::CloseHandle(h);
-    if (state == LockedFile::Failed) return false;
-  }
-}
-
-void FileLock::release() {
-  if (handle_ == -1) return;
-  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
-  // Marked while still held: the file goes when its last waiter lets go, and
-  // each waiter then sees it is stale.
-  FILE_DISPOSITION_INFO dispose{};
-  dispose.DeleteFile = TRUE;
-  ::SetFileInformationByHandle(h, FileDispositionInfo, &dispose, sizeof dispose);
-  ::CloseHandle(h);
-  handle_ = -1;
-}
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include "splice/page_io.h"
 
+#include <algorithm>
+
+#include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/page_writer.h"
 
@@ -28,33 +31,22 @@ bool open_page(const std::string& template_arg, const std::string& source_dir,
   return true;
 }
 
-bool read_source(const PageRun& run, std::string& bytes, std::string& err) {
+bool read_source(const PageRun& run, bool cut_at_zero, std::string& bytes,
+                 std::string& cut_warning, std::string& err) {
   std::string why;
-  if (platform::read_file(run.source_path, bytes, why)) return true;
-  err = "cannot open source file '" + run.scan.source_file + "': " + why;
-  return false;
-}
-
-bool run_stage_passes(const PageRun& run,
-                      const std::function<bool(StageChain&, std::string& err)>& passes,
-                      std::string& listing, std::string& err) {
-  // Read before any pass, so that an unreadable source changes nothing.
-  std::string source;
-  if (!read_source(run, source, err)) return false;
-  StageChain chain(run.source_path, std::move(source));
-  // Another run over the same source would write the same stage files: wait
-  // for it to finish, and keep the lock until ours are removed.
-  platform::FileLock lock;
-  std::string why;
-  if (!lock.acquire(chain.lock_path(), why)) {
-    err = "cannot lock stage files with '" + chain.lock_path() + "': " + why;
+  if (!platform::read_file(run.source_path, bytes, why)) {
+    err = "cannot open source file '" + run.scan.source_file + "': " + why;
     return false;
   }
-  const bool ok = passes(chain, err);
-  if (ok) listing = chain.take_listing();
-  chain.remove_files();
-  lock.release();
-  return ok;
+  cut_warning.clear();
+  const std::size_t zero = cut_at_zero ? bytes.find('\0') : std::string::npos;
+  const std::size_t ctrl_z = bytes.find('\x1a');
+  const std::size_t cut = std::min(zero, ctrl_z);
+  if (cut != std::string::npos) {
+    cut_warning = "'" + run.scan.source_file + "' is cut at byte " + std::to_string(cut) +
+                  (cut == zero ? " (a zero byte)" : " (a byte 0x1A)");
+  }
+  return true;
 }
 
 namespace {
@@ -118,10 +110,13 @@ bool take_check_option(std::vector<std::string>& args) {
 std::optional<int> start_page_command(const std::vector<std::string>& command_line,
                                       std::string_view program, PageCommand& cmd,
                                       std::ostream& err) {
+  const std::string usage =
+      "usage: " + std::string(program) + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+  if (platform::refuse_unknown_long_option(command_line, {"--check"}, program, usage, err)) return 2;
   std::vector<std::string> args = command_line;
   cmd.check = take_check_option(args);
   if (args.size() < 2) {
-    err << "usage: " << program << " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+    err << usage;
     return 2;
   }
   std::optional<std::string> marker_name;

@@ -1,9 +1,7 @@
 #pragma once
 // The files of a substitution run: the template page read and scanned, the
-// source read and passed through the stage files, the output page streamed
-// over the old one or compared with it.
+// source read, the output page streamed over the old one or compared with it.
 
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,7 +9,6 @@
 #include <vector>
 
 #include "splice/markup.h"
-#include "splice/pass.h"
 #include "splice/template.h"
 
 namespace splice {
@@ -31,16 +28,12 @@ bool open_page(const std::string& template_arg, const std::string& source_dir,
                PageRun& run, std::string& err);
 
 // Reads the source file's bytes; false with a message in `err` on a failure.
-bool read_source(const PageRun& run, std::string& bytes, std::string& err);
-
-// Reads the source file, lets `passes` run over it through the stage files
-// and gives the listing they leave; the stage files are removed either way.
-// Runs over the same source take turns: this waits while another holds the
-// source's lock file. False with a message in `err` when the source, the
-// lock file or a stage file fails.
-bool run_stage_passes(const PageRun& run,
-                      const std::function<bool(StageChain&, std::string& err)>& passes,
-                      std::string& listing, std::string& err);
+// When its listing will end before its last byte, at the first zero byte
+// (with `cut_at_zero`, as the marking passes cut there) or at the first byte
+// 0x1A (where a text-mode read ends), `cut_warning` says where; else it is
+// left empty.
+bool read_source(const PageRun& run, bool cut_at_zero, std::string& bytes,
+                 std::string& cut_warning, std::string& err);
 
 // Splices the listing (text-mode text) into the page and streams the result
 // over the output page, which is replaced only once it is whole. False with a
@@ -64,7 +57,8 @@ struct PageCommand {
 
 // Takes "--check" out, reads TEMPLATE SOURCEDIR [NAME [OPTION...]] and opens
 // the page. Returns an exit code when the run ends here, after printing the
-// usage (2) or "PROGRAM: why" (1) on `err`.
+// usage (2: too few arguments, or one that begins with "--" and is not
+// "--check") or "PROGRAM: why" (1) on `err`.
 std::optional<int> start_page_command(const std::vector<std::string>& command_line,
                                       std::string_view program, PageCommand& cmd,
                                       std::ostream& err);

@@ -18,6 +18,14 @@ namespace {
 
 bool begins(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
 
+// Whether some row of parse_options takes the argument: "-ns" and "-sp" are
+// among the arguments that begin "-n" and "-s", and "-l" counts only alone.
+bool taken_by_a_row(const std::string& arg) {
+  if (arg == "-l") return true;
+  return arg.size() >= 2 && arg[0] == '-' &&
+         std::string_view("rnsmghcpqf").find(arg[1]) != std::string_view::npos;
+}
+
 // Colours pair with lists by order alone, but a colour given after a list
 // that failed to load is dropped.
 void add_list(GroupTable& table, bool loaded, std::vector<std::string> list) {
@@ -77,13 +85,13 @@ std::string help_text(SubstVariant variant) {
 // Every pass cuts its text to the region first when asked, then marks it;
 // "|" follows each pass.
 struct PassRunner {
-  splice::StageChain& chain;
+  splice::PassChain& chain;
   SubstRun& run;
   SubstVariant variant;
   std::ostream& out;
 
-  bool pass(const std::function<void(std::string&)>& mark, std::string& err) {
-    const bool ok = chain.pass([&](std::string& text) {
+  void pass(const std::function<void(std::string&)>& mark) {
+    chain.pass([&](std::string& text) {
       if (run.options.region_only) {
         const splice::RegionOptions region{run.options.region_dedent,
                                            run.options.no_default_dedent,
@@ -91,31 +99,27 @@ struct PassRunner {
         splice::extract_region(text, region, run.default_dedent_pending, out);
       }
       mark(text);
-    }, err);
-    if (ok) out << '|';
-    return ok;
+    });
+    out << '|';
   }
 };
 
-bool run_passes(PassRunner& runner, std::string& err) {
+void run_passes(PassRunner& runner) {
   SubstRun& run = runner.run;
   for (std::size_t g = 0; g < run.context_groups.lists.size(); ++g) {
-    const auto step = [&](std::string& text) {
+    runner.pass([&](std::string& text) {
       splice::mark_in_context(text, run.context_groups.lists[g], run.context_groups.colour(g),
                               run.delimiters, runner.out);
-    };
-    if (!runner.pass(step, err)) return false;
+    });
   }
   for (std::size_t g = 0; g < run.keyword_groups.lists.size(); ++g) {
-    const auto step = [&](std::string& text) {
+    runner.pass([&](std::string& text) {
       splice::mark_keywords(text, run.keyword_groups.lists[g], run.keyword_groups.colour(g),
                             run.delimiters, {}, runner.out);
-    };
-    if (!runner.pass(step, err)) return false;
+    });
   }
   // Without any group the source still goes through one pass with no words.
-  if (runner.chain.passes() == 0) return runner.pass([](std::string&) {}, err);
-  return true;
+  if (runner.chain.passes() == 0) runner.pass([](std::string&) {});
 }
 
 }  // namespace
@@ -160,11 +164,14 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-q")) o.comment_colour = arg.substr(2);
     if (begins(arg, "-s") && !begins(arg, "-sp")) o.font_size = arg.substr(2);
     if (begins(arg, "-f")) o.font_face = arg.substr(2);
+    if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }
 }
 
-int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
-              std::ostream& console, std::ostream& err) {
+namespace {
+
+int run_page(const std::vector<std::string>& command_line, SubstVariant variant,
+             std::ostream& console, std::ostream& err) {
   const char* prog = program_name(variant);
   if (platform::answer_help_or_version(command_line, prog, help_text(variant), console)) return 0;
   splice::PageCommand cmd;
@@ -186,15 +193,16 @@ int run_subst(const std::vector<std::string>& command_line, SubstVariant variant
   parse_options(cmd.options, run, warnings);
   for (const std::string& w : warnings) err << prog << ": warning: " << w << '\n';
 
-  std::string listing;
+  std::string source;
+  std::string cut;
   std::string why;
-  const auto passes = [&](splice::StageChain& chain, std::string& pass_err) {
-    PassRunner runner{chain, run, variant, out};
-    if (!run_passes(runner, pass_err)) return false;
-    out << '\n';
-    return true;
-  };
-  if (!splice::run_stage_passes(page, passes, listing, why)) return fail(why);
+  if (!splice::read_source(page, true, source, cut, why)) return fail(why);
+  if (!cut.empty()) err << prog << ": warning: " << cut << '\n';
+  splice::PassChain chain(std::move(source));
+  PassRunner runner{chain, run, variant, out};
+  run_passes(runner);
+  out << '\n';
+  const std::string listing = chain.take_listing();
 
   splice::RenderOptions render;
   render.comment_colour = run.options.comment_colour;
@@ -209,6 +217,15 @@ int run_subst(const std::vector<std::string>& command_line, SubstVariant variant
   // The page's last pass ends its line of marks; it has nothing left to fix.
   out << '\n';
   return 0;
+}
+
+}  // namespace
+
+int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
+              std::ostream& console, std::ostream& err) {
+  return platform::run_within_memory(program_name(variant), err, [&] {
+    return run_page(command_line, variant, console, err);
+  });
 }
 
 }  // namespace subst

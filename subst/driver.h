@@ -1,6 +1,6 @@
 #pragma once
 // The current generation's driver: command line, run options, group tables,
-// the pass chain through the stage files and the splice.
+// the pass chain and the splice.
 
 #include <optional>
 #include <ostream>
@@ -50,7 +50,8 @@ struct SubstRun {
 
 // Reads the options (the arguments after the marker name) into `run`,
 // loading list files as they come; each list that cannot be read adds a
-// warning line to `warnings` and forms no group.
+// warning line to `warnings` and forms no group, and so does each argument
+// that no option takes.
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings);
 
@@ -61,7 +62,8 @@ splice::PageLayout page_layout(const RunOptions& o, int indent_width);
 // Runs the whole program on `command_line` (without the program name).
 // Progress marks and the help and version texts go to `console`,
 // diagnostics to `err`; returns the exit status. With "--check" the output
-// page is compared, not written, and no marks are printed.
+// page is compared, not written, and no marks are printed. A run that runs
+// out of memory says so and changes no file.
 int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
               std::ostream& console, std::ostream& err);
 

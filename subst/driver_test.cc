@@ -93,6 +93,28 @@ TEST_F(ParseOptionsTest, PrefixRows) {
   EXPECT_EQ(-2, run.options.region_dedent);
 }
 
+// An argument that meets no row is reported; one that meets a row by its
+// prefix is an option, whatever follows the prefix.
+TEST_F(ParseOptionsTest, WarnsOfArgumentsNoRowTakes) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> ignored;
+  } cases[] = {
+      {{"-sfoo", "-nsx", "-spx", "-rx", "-q", "-p", "-f", "-c", "-h", "-n"}, {}},
+      {{"-x", "chek", "-L", "-l2", "l", "-", "", "--l", "-R"},
+       {"-x", "chek", "-L", "-l2", "l", "-", "", "--l", "-R"}},
+      {{"-m", "keywords.txt", "-l"}, {"keywords.txt"}},  // the path given apart from its option
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    parse(c.args);
+    std::vector<std::string> want;
+    if (c.args.front() == "-m") want.push_back("cannot open keyword list '': No such file or directory");
+    for (const std::string& a : c.ignored) want.push_back("ignoring unknown option '" + a + "'");
+    EXPECT_EQ(want, warnings_);
+  }
+}
+
 class RunSubstTest : public testing::Test {
  protected:
   int run(const std::vector<std::string>& args) {
@@ -119,14 +141,15 @@ TEST(RunSubst, LoneHelpOrVersionAnswersOnStandardOutput) {
       {"version", SubstVariant::Subst, {"--version"}, 0, std::string("subst ") + build_info::kVersion + "\n", ""},
       {"version of subst-pre", SubstVariant::SubstPre, {"--version"}, 0,
        std::string("subst-pre ") + build_info::kVersion + "\n", ""},
-      // Among other arguments they are a template page and a directory.
-      {"help and more", SubstVariant::Subst, {"--help", "src"}, 1, "",
-       "subst: cannot open template page '--help': "},
-      {"version and help", SubstVariant::Subst, {"--version", "--help"}, 1, "",
-       "subst: cannot open template page '--version': "},
+      // Among other arguments they are long options no run takes.
+      {"help and more", SubstVariant::Subst, {"--help", "src"}, 2, "",
+       "subst: unknown option '--help'\nusage: subst TEMPLATE SOURCEDIR"},
+      {"version and help", SubstVariant::Subst, {"--version", "--help"}, 2, "",
+       "subst: unknown option '--version'\nusage: subst TEMPLATE SOURCEDIR"},
       {"no arguments", SubstVariant::Subst, {}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
       {"help spelt otherwise", SubstVariant::Subst, {"-help"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
-      {"upper case", SubstVariant::Subst, {"--HELP"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
+      {"upper case", SubstVariant::Subst, {"--HELP"}, 2, "",
+       "subst: unknown option '--HELP'\nusage: subst TEMPLATE SOURCEDIR"},
       {"short form", SubstVariant::Subst, {"-v"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
   };
   for (const auto& c : cases) {
@@ -187,9 +210,10 @@ TEST(RunSubst, CheckComparesThePageAndWritesNothing) {
       // Taken out, it leaves too few arguments behind.
       {"alone", SubstVariant::Subst, {"--check"}, OldPage::Missing, 2, usage},
       {"with the page only", SubstVariant::Subst, {"{page}", "--check"}, OldPage::Missing, 2, usage},
-      {"help is not alone", SubstVariant::Subst, {"--help", "--check"}, OldPage::Missing, 2, usage},
+      {"help is not alone", SubstVariant::Subst, {"--help", "--check"}, OldPage::Missing, 2,
+       "subst: unknown option '--help'\n" + usage},
       {"only the exact word counts", SubstVariant::Subst, {"{page}", "{src}", "--check=yes"},
-       OldPage::Missing, 1, "subst: marker '--check=yes' not found in template page '{page}'\n"},
+       OldPage::Missing, 2, "subst: unknown option '--check=yes'\n" + usage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -250,10 +274,13 @@ TEST_F(RunSubstTest, UnreadableSourceChangesNothing) {
   EXPECT_FALSE(dir_.exists("src/a.c2"));
 }
 
-TEST_F(RunSubstTest, WritesPageAndRemovesStageFiles) {
+TEST_F(RunSubstTest, WritesPageAndLeavesTheFilesBesideTheSource) {
   const std::string page = dir_.write("p.htm", "<!-- a.c -->\n");
   std::filesystem::create_directory(dir_.path("src"));
   dir_.write("src/a.c", "x\n");
+  // The user's own files under the names of the stage and lock files of old.
+  dir_.write("src/a.c2", "mine 2");
+  dir_.write("src/a.c3", "mine 3");
   dir_.write("k.txt", "x");
   dir_.write("g.txt", "x\r\nx\r\n");
   EXPECT_EQ(0, run({page, dir_.path("src"), "a.c", "-m" + dir_.path("k.txt"), "-g" + dir_.path("g.txt")}));
@@ -264,8 +291,9 @@ TEST_F(RunSubstTest, WritesPageAndRemovesStageFiles) {
             "<font color=\"#800000\">x</font><br />\r\n  </font></strong></p>\r\n"
             "<!-- fin substitution a.c -->\r\n",
             dir_.read("p.html"));
-  EXPECT_FALSE(dir_.exists("src/a.c2"));
-  EXPECT_FALSE(dir_.exists("src/a.c3"));
+  EXPECT_EQ("mine 2", dir_.read("src/a.c2"));
+  EXPECT_EQ("mine 3", dir_.read("src/a.c3"));
+  EXPECT_FALSE(dir_.exists("src/a.c.lock"));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr char kHelp[] =
     "Example:\n"
     "  subst1 page.htm src Hello.java\n";
 
+constexpr char kUsage[] = "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n";
 constexpr char kParagraphOpening[] = "\n<p><strong><font face=\"Courier New\" size=\"4\">";
 
 }  // namespace
@@ -47,15 +48,21 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& cmd) 
   return true;
 }
 
-int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
-               std::ostream& err) {
+namespace {
+
+int run_page(const std::vector<std::string>& command_line, std::ostream& out, std::ostream& err) {
   if (platform::answer_help_or_version(command_line, kProgram, kHelp, out)) return 0;
+  if (platform::refuse_unknown_long_option(command_line, {"--check"}, kProgram, kUsage, err)) return 2;
   std::vector<std::string> args = command_line;
   const bool check = splice::take_check_option(args);
   CommandLine cmd;
   if (!parse_command_line(args, cmd)) {
-    err << "usage: " << kProgram << " TEMPLATE SOURCEDIR [NAME]\n";
+    err << kUsage;
     return 2;
+  }
+  // This generation takes no options: it ignores what follows the name.
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    err << kProgram << ": warning: " << platform::unknown_option_warning(args[i]) << '\n';
   }
   const auto fail = [&](const std::string& what) {
     err << kProgram << ": " << what << '\n';
@@ -69,7 +76,9 @@ int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
     return fail(why);
   }
   std::string source;
-  if (!splice::read_source(page, source, why)) return fail(why);
+  std::string cut;
+  if (!splice::read_source(page, false, source, cut, why)) return fail(why);
+  if (!cut.empty()) err << kProgram << ": warning: " << cut << '\n';
 
   // Only "/*#" raw tokens are markup here: comments stay uncoloured, and the
   // paragraph's lines are not indented.
@@ -88,6 +97,14 @@ int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
     return fail(why);
   }
   return 0;
+}
+
+}  // namespace
+
+int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
+               std::ostream& err) {
+  return platform::run_within_memory(kProgram, err,
+                                     [&] { return run_page(command_line, out, err); });
 }
 
 }  // namespace subst1

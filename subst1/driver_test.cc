@@ -127,12 +127,11 @@ TEST(RunSubst1, LoneHelpOrVersionAnswersOnStandardOutput) {
   } cases[] = {
       {"help", {"--help"}, 0, "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n", ""},
       {"version", {"--version"}, 0, std::string("subst1 ") + build_info::kVersion + "\n", ""},
-      // Among other arguments they are positional like any other.
-      {"help and more", {"--help", "src"}, 1, "", "subst1: cannot open template page '--help': "},
-      {"version and help", {"--version", "--help"}, 1, "",
-       "subst1: cannot open template page '--version': "},
+      // Among other arguments they are long options no run takes.
+      {"help and more", {"--help", "src"}, 2, "", "subst1: unknown option '--help'\nusage: subst1 "},
+      {"version and help", {"--version", "--help"}, 2, "", "subst1: unknown option '--version'\nusage: "},
       {"help spelt otherwise", {"-help"}, 2, "", "usage: subst1 "},
-      {"upper case", {"--VERSION"}, 2, "", "usage: subst1 "},
+      {"upper case", {"--VERSION"}, 2, "", "subst1: unknown option '--VERSION'\nusage: subst1 "},
       {"short form", {"-h"}, 2, "", "usage: subst1 "},
   };
   for (const auto& c : cases) {
@@ -159,7 +158,8 @@ TEST(RunSubst1, CheckIsNotCountedAmongTheArguments) {
       {"after the marker name", {"{page}", "{src}", "b.c", "--check"}, OldPage::AsMade, 0, ""},
       {"before the marker name", {"{page}", "{src}", "--check", "b.c"}, OldPage::AsMade, 0, ""},
       {"first, and twice", {"--check", "{page}", "{src}", "--check", "b.c"}, OldPage::AsMade, 0, ""},
-      {"with four arguments", {"{page}", "{src}", "b.c", "x", "--check"}, OldPage::AsMade, 0, ""},
+      {"with four arguments", {"{page}", "{src}", "b.c", "x", "--check"}, OldPage::AsMade, 0,
+       "subst1: warning: ignoring unknown option 'x'\n"},
       {"a byte changed", {"{page}", "{src}", "b.c", "--check"}, OldPage::ByteChanged, 1,
        "subst1: '{out}' is out of date\n"},
       {"a byte less", {"{page}", "{src}", "--check"}, OldPage::ByteLess, 1,

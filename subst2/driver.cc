@@ -66,14 +66,11 @@ void mark_group(std::string& text, const RunOptions& o, std::size_t group, std::
 
 // One pass per keyword group; the first always runs, with no words when
 // there is no group.
-bool run_passes(splice::StageChain& chain, const RunOptions& o, std::ostream& out,
-                std::string& err) {
+void run_passes(splice::PassChain& chain, const RunOptions& o, std::ostream& out) {
   std::size_t group = 0;
   do {
-    const auto step = [&](std::string& text) { mark_group(text, o, group, out); };
-    if (!chain.pass(step, err)) return false;
+    chain.pass([&](std::string& text) { mark_group(text, o, group, out); });
   } while (++group < o.keyword_lists.size());
-  return true;
 }
 
 }  // namespace
@@ -106,12 +103,16 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
       opts.font_size = splice::leading_integer(rest);
     } else if (head == "-f") {
       opts.font_face = rest;
+    } else {
+      warnings.push_back(platform::unknown_option_warning(arg));
     }
   }
 }
 
-int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
-               std::ostream& err) {
+namespace {
+
+int run_page(const std::vector<std::string>& command_line, std::ostream& console,
+             std::ostream& err) {
   if (platform::answer_help_or_version(command_line, kProgram, kHelp, console)) return 0;
   splice::PageCommand cmd;
   if (const auto exit_code = splice::start_page_command(command_line, kProgram, cmd, err)) {
@@ -132,12 +133,14 @@ int run_subst2(const std::vector<std::string>& command_line, std::ostream& conso
   parse_options(cmd.options, opts, warnings);
   for (const std::string& w : warnings) err << kProgram << ": warning: " << w << '\n';
 
-  std::string listing;
+  std::string source;
+  std::string cut;
   std::string why;
-  const auto passes = [&](splice::StageChain& chain, std::string& pass_err) {
-    return run_passes(chain, opts, out, pass_err);
-  };
-  if (!splice::run_stage_passes(page, passes, listing, why)) return fail(why);
+  if (!splice::read_source(page, true, source, cut, why)) return fail(why);
+  if (!cut.empty()) err << kProgram << ": warning: " << cut << '\n';
+  splice::PassChain chain(std::move(source));
+  run_passes(chain, opts, out);
+  const std::string listing = chain.take_listing();
 
   splice::RenderOptions render;
   render.comment_colour = kCommentColour;
@@ -151,6 +154,14 @@ int run_subst2(const std::vector<std::string>& command_line, std::ostream& conso
     return fail(why);
   }
   return 0;
+}
+
+}  // namespace
+
+int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
+               std::ostream& err) {
+  return platform::run_within_memory(kProgram, err,
+                                     [&] { return run_page(command_line, console, err); });
 }
 
 }  // namespace subst2

@@ -1,7 +1,7 @@
 #pragma once
 // The second generation's driver: its own option matching, keyword groups
-// paired by ordinal, traced keyword passes through the stage files, and the
-// splice with an integer font size and unindented "<br>" breaks.
+// paired by ordinal, traced keyword passes, and the splice with an integer
+// font size and unindented "<br>" breaks.
 
 #include <optional>
 #include <ostream>
@@ -32,16 +32,17 @@ struct RunOptions {
 };
 
 // Reads the option arguments (those after the marker name) into `opts`: "-l"
-// as a whole argument, the others by their first two bytes; arguments that
-// match nothing are ignored. Each keyword list that cannot be read adds a
-// warning line to `warnings` and an empty group.
+// as a whole argument, the others by their first two bytes. Each argument
+// that matches nothing adds a warning line to `warnings`, and so does each
+// keyword list that cannot be read, which forms an empty group.
 void parse_options(const std::vector<std::string>& options, RunOptions& opts,
                    std::vector<std::string>& warnings);
 
 // Runs the whole program on `command_line` (without the program name). Trace
 // lines, pass ends and the help and version texts go to `console`,
 // diagnostics to `err`; returns the exit status. With "--check" the output
-// page is compared, not written, and no trace is printed.
+// page is compared, not written, and no trace is printed. A run that runs
+// out of memory says so and changes no file.
 int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
                std::ostream& err);
 

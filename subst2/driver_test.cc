@@ -38,13 +38,14 @@ struct OptionCase {
   const char* label;
   std::vector<std::string> args;
   const char* want;
+  std::vector<std::string> ignored = {};  // the arguments warned of, in order
 };
 
 TEST(ParseOptions, MatchesWholeLAndTwoBytePrefixes) {
   const OptionCase cases[] = {
       {"no options", {}, kDefaults},
       {"-l as the whole argument", {"-l"}, "l=1 s=4 f=Courier New p=- n= c= m=0"},
-      {"-l with more after it matches nothing", {"-l2", "-lx"}, kDefaults},
+      {"-l with more after it matches nothing", {"-l2", "-lx"}, kDefaults, {"-l2", "-lx"}},
       {"size from the leading integer", {"-s12px"}, "l=0 s=12 f=Courier New p=- n= c= m=0"},
       {"size without digits is 0", {"-sabc"}, "l=0 s=0 f=Courier New p=- n= c= m=0"},
       {"size with nothing after it is 0", {"-s"}, "l=0 s=0 f=Courier New p=- n= c= m=0"},
@@ -61,8 +62,9 @@ TEST(ParseOptions, MatchesWholeLAndTwoBytePrefixes) {
        "l=0 s=4 f=Courier New p=- n= c=[(|)][{|}][(*|*)] m=0"},
       {"options of the current generation are ignored",
        {"-q123456", "-r", "-gk.txt", "-h00ff00", "-ns2"},
-       "l=0 s=4 f=Courier New p=- n=[s2] c= m=0"},
-      {"arguments without a row are ignored", {"x", "-", "", "l", "--l"}, kDefaults},
+       "l=0 s=4 f=Courier New p=- n=[s2] c= m=0", {"-q123456", "-r", "-gk.txt", "-h00ff00"}},
+      {"arguments without a row are ignored", {"x", "-", "", "l", "--l"}, kDefaults,
+       {"x", "-", "", "l", "--l"}},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -70,7 +72,9 @@ TEST(ParseOptions, MatchesWholeLAndTwoBytePrefixes) {
     std::vector<std::string> warnings;
     parse_options(c.args, o, warnings);
     EXPECT_EQ(c.want, describe(o));
-    EXPECT_TRUE(warnings.empty());
+    std::vector<std::string> want_warnings;
+    for (const std::string& a : c.ignored) want_warnings.push_back("ignoring unknown option '" + a + "'");
+    EXPECT_EQ(want_warnings, warnings);
   }
 }
 
@@ -152,12 +156,11 @@ TEST(RunSubst2, LoneHelpOrVersionAnswersOnStandardOutput) {
   } cases[] = {
       {"help", {"--help"}, 0, "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n", ""},
       {"version", {"--version"}, 0, std::string("subst2 ") + build_info::kVersion + "\n", ""},
-      // Among other arguments they are positional like any other.
-      {"help and more", {"--help", "src"}, 1, "", "subst2: cannot open template page '--help': "},
-      {"version and help", {"--version", "--help"}, 1, "",
-       "subst2: cannot open template page '--version': "},
+      // Among other arguments they are long options no run takes.
+      {"help and more", {"--help", "src"}, 2, "", "subst2: unknown option '--help'\nusage: subst2 "},
+      {"version and help", {"--version", "--help"}, 2, "", "subst2: unknown option '--version'\nusage: "},
       {"help spelt otherwise", {"-help"}, 2, "", "usage: subst2 "},
-      {"upper case", {"--VERSION"}, 2, "", "usage: subst2 "},
+      {"upper case", {"--VERSION"}, 2, "", "subst2: unknown option '--VERSION'\nusage: subst2 "},
       {"short form", {"-h"}, 2, "", "usage: subst2 "},
   };
   for (const auto& c : cases) {
@@ -238,41 +241,7 @@ TEST(RunSubst2, FewerThanTwoArgumentsIsUsageError) {
   }
 }
 
-TEST(RunSubst2, UnwritableStageFileStopsAfterThePass) {
-  // A directory stands where the first stage file goes.
-  TempDir dir;
-  dir.write("page.htm", "<!-- a.c -->");
-  std::filesystem::create_directory(dir.path("src"));
-  dir.write("src/a.c", "int x;");
-  std::filesystem::create_directory(dir.path("src/a.c2"));
-  const RunResult r = run({dir.path("page.htm"), dir.path("src")});
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ("\n", r.out);  // the pass ran and ended its line before the write
-  EXPECT_EQ("subst2: cannot write stage file '" + dir.path("src") + "/a.c2': Is a directory\n",
-            r.err);
-  EXPECT_EQ(std::vector<std::string>{"a.c"}, files_in(dir.path("src")));
-  EXPECT_EQ((std::vector<std::string>{"page.htm", "src"}), files_in(dir.path("")));
-}
-
-TEST(RunSubst2, UnmakeableLockFileStopsBeforeThePass) {
-  // A source name of the longest length leaves no room for the lock file's
-  // suffix (nor the stage files').
-  TempDir dir;
-  const std::string name(255, 'S');
-  dir.write("page.htm", "<!-- " + name + " -->");
-  std::filesystem::create_directory(dir.path("src"));
-  dir.write("src/" + name, "int x;");
-  const RunResult r = run({dir.path("page.htm"), dir.path("src")});
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ("", r.out);
-  EXPECT_EQ("subst2: cannot lock stage files with '" + dir.path("src") + "/" + name +
-                ".lock': File name too long\n",
-            r.err);
-  EXPECT_EQ(std::vector<std::string>{name}, files_in(dir.path("src")));
-  EXPECT_EQ((std::vector<std::string>{"page.htm", "src"}), files_in(dir.path("")));
-}
-
-TEST(RunSubst2, UnwritableOutputPageRemovesStageFiles) {
+TEST(RunSubst2, UnwritableOutputPageLeavesEveryFile) {
   // The new page is written beside the old one under a longer name, which
   // this page name leaves no room for.
   TempDir dir;

@@ -12,6 +12,12 @@ namespace valpatch {
 
 namespace {
 
+constexpr char kProgram[] = "valpatch";
+constexpr char kUsage[] =
+    "usage: valpatch PATH FIELD VALUE\n"
+    "Replaces the text between the first '=' after FIELD in the Java file PATH\n"
+    "and the next ';' by VALUE, and removes the spaces before CR LF line ends.\n";
+
 constexpr char kHelp[] =
     "usage: valpatch PATH FIELD VALUE\n"
     "       valpatch --help | --version\n"
@@ -91,13 +97,17 @@ bool set_field_value(std::string_view bytes, std::string_view field, std::string
   return true;
 }
 
-int run_valpatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (platform::answer_help_or_version(args, "valpatch", kHelp, out)) return 0;
+namespace {
+
+int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (platform::answer_help_or_version(args, kProgram, kHelp, out)) return 0;
+  if (platform::refuse_unknown_long_option(args, {}, kProgram, kUsage, err)) return 2;
   if (args.size() < 3) {
-    err << "usage: valpatch PATH FIELD VALUE\n"
-           "Replaces the text between the first '=' after FIELD in the Java file PATH\n"
-           "and the next ';' by VALUE, and removes the spaces before CR LF line ends.\n";
+    err << kUsage;
     return 2;
+  }
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    err << kProgram << ": warning: " << platform::unknown_option_warning(args[i]) << "\n";
   }
   const std::string& path_arg = args[0];
   const std::string& field = args[1];
@@ -129,6 +139,12 @@ int run_valpatch(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   out << "\n";
   return 0;
+}
+
+}  // namespace
+
+int run_valpatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return platform::run_within_memory(kProgram, err, [&] { return run_edit(args, out, err); });
 }
 
 }  // namespace valpatch

@@ -41,9 +41,11 @@ bool set_field_value(std::string_view bytes, std::string_view field, std::string
                      FieldEdit& edit, std::string& err);
 
 // One run over the arguments after the program name (PATH FIELD VALUE; more
-// are ignored): prints the three status lines, the marks and the line end to
-// `out`, diagnostics to `err`. Returns the exit status: 0 done, 1 failed, 2
-// bad command line.
+// are ignored with a warning each): prints the three status lines, the marks
+// and the line end to `out`, diagnostics to `err`. Returns the exit status: 0
+// done, 1 failed (out of memory included), 2 bad command line (too few
+// arguments, or one that begins with "--"). A linked file is edited where the
+// link leads, and the link stays.
 int run_valpatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace valpatch

@@ -280,12 +280,12 @@ TEST(RunValpatch, LoneHelpOrVersionAnswersOnStandardOutput) {
   } cases[] = {
       {"help", {"--help"}, 0, "usage: valpatch PATH FIELD VALUE\n", ""},
       {"version", {"--version"}, 0, std::string("valpatch ") + build_info::kVersion + "\n", ""},
-      // Among other arguments they are positional like any other.
-      {"help and more", {"--help", "a", "5"}, 1,
-       "Fichier java source      : --help\n", "valpatch: cannot open file '--help': "},
-      {"version and help", {"--version", "--help"}, 2, "", "usage: valpatch "},
+      // Among other arguments they are long options no run takes.
+      {"help and more", {"--help", "a", "5"}, 2, "", "valpatch: unknown option '--help'\nusage: valpatch "},
+      {"version and help", {"--version", "--help"}, 2, "", "valpatch: unknown option '--version'\nusage: "},
+      {"no check run", {"F.java", "a", "5", "--check"}, 2, "", "valpatch: unknown option '--check'\nusage: "},
       {"help spelt otherwise", {"-help"}, 2, "", "usage: valpatch "},
-      {"upper case", {"--VERSION"}, 2, "", "usage: valpatch "},
+      {"upper case", {"--VERSION"}, 2, "", "valpatch: unknown option '--VERSION'\nusage: valpatch "},
       {"short form", {"-h"}, 2, "", "usage: valpatch "},
   };
   for (const auto& c : cases) {
@@ -319,14 +319,16 @@ TEST(RunValpatch, FewerThanThreeArgumentsIsUsageError) {
   }
 }
 
-TEST(RunValpatch, IgnoresArgumentsAfterTheThird) {
+TEST(RunValpatch, WarnsOfArgumentsAfterTheThird) {
   TempDir dir;
   const std::string path = dir.write("F.java", "int a = 1;");
-  const RunResult r = run({path, "a", "5", "extra", "b"});
+  const RunResult r = run({path, "a", "5", "extra", "-b"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("int a = 5;", dir.read("F.java"));
   EXPECT_EQ(status_lines(path, "a", "5") + "*\n", r.out);
-  EXPECT_EQ("", r.err);
+  EXPECT_EQ("valpatch: warning: ignoring unknown option 'extra'\n"
+            "valpatch: warning: ignoring unknown option '-b'\n",
+            r.err);
 }
 
 TEST(RunValpatch, NoLimitOnArgumentOrOldValueLength) {

@@ -199,13 +199,22 @@ TEST_F(BadInput, SourceBytes) {
     std::string source;
     std::string listing;         // subst and subst2: the passes cut at a zero byte
     std::string subst1_listing;  // a text stream passes zero bytes
+    std::string cut;             // where the warning says the listing ends
+    std::string subst1_cut;
   } cases[] = {
-      {"empty", "", "", ""},
-      {"zero byte", std::string("ab\0cd\r\nef", 9), "ab", std::string("ab\0cd", 5) + "<br>\nef"},
-      {"0x1A ends the text", "ab\x1a\r\ncd", "ab", "ab"},
-      {"only CR", "a\rb\rc\r", "abc", "abc"},
-      {"one line of a megabyte", long_line, long_line, long_line},
-      {"a long line of spaces", spaced_line, spaced_html, spaced_html},
+      {"empty", "", "", "", "", ""},
+      {"zero byte", std::string("ab\0cd\r\nef", 9), "ab", std::string("ab\0cd", 5) + "<br>\nef",
+       "2 (a zero byte)", ""},
+      {"0x1A ends the text", "ab\x1a\r\ncd", "ab", "ab", "2 (a byte 0x1A)", "2 (a byte 0x1A)"},
+      {"zero byte after 0x1A", std::string("abc\x1a\0", 5), "abc", "abc", "3 (a byte 0x1A)",
+       "3 (a byte 0x1A)"},
+      {"0x1A after a zero byte", std::string("abc\0d\x1a", 6), "abc", std::string("abc\0d", 5),
+       "3 (a zero byte)", "5 (a byte 0x1A)"},
+      {"UTF-16", std::string("\xff\xfei\0n\0t\0", 8), "\xff\xfei", std::string("\xff\xfei\0n\0t\0", 8),
+       "3 (a zero byte)", ""},
+      {"only CR", "a\rb\rc\r", "abc", "abc", "", ""},
+      {"one line of a megabyte", long_line, long_line, long_line, "", ""},
+      {"a long line of spaces", spaced_line, spaced_html, spaced_html, "", ""},
   };
   for (const Program p : kSplicers) {
     for (const auto& c : cases) {
@@ -214,6 +223,10 @@ TEST_F(BadInput, SourceBytes) {
       ASSERT_EQ(0, o.status) << o.err;
       const std::string& listing = p == Program::Subst1 ? c.subst1_listing : c.listing;
       EXPECT_TRUE(spliced(p, "<!-- a.c -->", listing, "\n") == page());
+      const std::string& cut = p == Program::Subst1 ? c.subst1_cut : c.cut;
+      EXPECT_EQ(cut.empty() ? "" : std::string(program_name(p)) + ": warning: '" + dir_.path("src") +
+                                       "\\a.c' is cut at byte " + cut + "\n",
+                o.err);
       expect_only_page_changed();
     }
   }

@@ -3,12 +3,8 @@
 // cannot be read only warns.
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__linux__)
-#include <linux/fs.h>
-#endif
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_io.h"
+#include "tests/robustness/locked_directory.h"
 #include "tests/robustness/run_site.h"
 
 namespace robustness {
@@ -53,7 +50,7 @@ TEST_P(WriteFault, EveryWriteFailingLeavesEveryFileAsItWas) {
   ASSERT_EQ(0, good.status) << good.err;
   const std::string good_output = site.read(site.output(p));
 
-  const std::regex message("^" + prog + ": cannot write (stage file|output page|file) '[^']*': " +
+  const std::regex message("^" + prog + ": cannot write (output page|file) '[^']*': " +
                            std::strerror(ENOSPC) + "\n$");
   int page_faults = 0;
   for (int n = 1;; ++n) {
@@ -114,56 +111,6 @@ TEST(OutputPageIsADirectory, NothingChanges) {
     EXPECT_TRUE(before == snapshot(site.root()));
   }
 }
-
-// Makes a directory refuse new entries: its write permission taken away, or
-// for root, whom permissions do not stop, the immutable flag where the file
-// system has one. `refused` is the error a new entry then meets.
-class LockedDirectory {
- public:
-  explicit LockedDirectory(const std::string& dir) : dir_(dir) {
-    if (::geteuid() != 0) {
-      locked_ = ::chmod(dir.c_str(), 0555) == 0;
-      refused = EACCES;
-      return;
-    }
-#if defined(__linux__)
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-      flags |= FS_IMMUTABLE_FL;
-      immutable_ = locked_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    if (fd >= 0) ::close(fd);
-    refused = EPERM;
-#endif
-  }
-  ~LockedDirectory() {
-    if (!locked_) return;
-    if (!immutable_) {
-      ::chmod(dir_.c_str(), 0755);
-      return;
-    }
-#if defined(__linux__)
-    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-      flags &= ~FS_IMMUTABLE_FL;
-      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    }
-    if (fd >= 0) ::close(fd);
-#endif
-  }
-  LockedDirectory(const LockedDirectory&) = delete;
-  LockedDirectory& operator=(const LockedDirectory&) = delete;
-
-  bool locked() const { return locked_; }
-  int refused = 0;
-
- private:
-  std::string dir_;
-  bool locked_ = false;
-  bool immutable_ = false;
-};
 
 TEST(OutputDirectoryReadOnly, NothingChanges) {
   for (const Program p : kAll) {

@@ -1,10 +1,5 @@
 // Runs of the real programs started at once over one source file: each must
-// write the page a lone run writes, as the stage files beside the source are
-// shared by name.
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+// write the page a lone run writes, and leave nothing beside the source.
 
 #include <filesystem>
 #include <iterator>
@@ -14,45 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "splice/testing/temp_dir.h"
-
-extern char** environ;
+#include "tests/robustness/child_process.h"
 
 namespace {
 
 using testing_support::TempDir;
-
-struct Started {
-  pid_t pid = -1;
-  std::string out_file;
-  std::string err_file;
-};
-
-// Starts `program` with `args`, its output and diagnostics going to files.
-Started start(const std::string& program, const std::vector<std::string>& args,
-              const std::string& out_file, const std::string& err_file) {
-  std::vector<std::string> all{program};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Started s{-1, out_file, err_file};
-  const int rc = posix_spawn(&s.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) s.pid = -1;
-  return s;
-}
-
-// The exit status of a started program, or -1 when it did not exit normally.
-int finish(const Started& s) {
-  int status = 0;
-  if (s.pid < 0 || ::waitpid(s.pid, &status, 0) != s.pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "eps", "zeta", "eta", "theta"};
 constexpr int kRuns = 8;
@@ -88,8 +49,8 @@ TEST_P(ParallelRuns, EachPageIsTheLoneRunsPage) {
   for (int r = 0; r < kRuns; ++r) {
     const std::string n = std::to_string(r);
     dir.write("p" + n + ".htm", "<html>\n  <!-- substitution Shared.java -->\n</html>\n");
-    // A different list for every run, then passes that mark nothing: every
-    // pass rewrites the stage files the runs share.
+    // A different list for every run, then passes that mark nothing: many
+    // passes over one source at once.
     dir.write("k" + n + ".txt", kWords[r]);
     args[r] = {dir.path("p" + n + ".htm"), dir.path("src"), "Shared.java",
                "-m" + dir.path("k" + n + ".txt"), "-n" + std::to_string(100000 + r), "-l"};
@@ -100,8 +61,8 @@ TEST_P(ParallelRuns, EachPageIsTheLoneRunsPage) {
   std::vector<std::string> want_page(kRuns), want_out(kRuns);
   for (int r = 0; r < kRuns; ++r) {
     const std::string n = std::to_string(r);
-    const Started s = start(program, args[r], dir.path("out" + n), dir.path("err" + n));
-    ASSERT_EQ(0, finish(s)) << dir.read("err" + n);
+    const pid_t pid = robustness::start_program(program, args[r], dir.path("out" + n), dir.path("err" + n));
+    ASSERT_EQ(0, robustness::exit_status(pid)) << dir.read("err" + n);
     want_page[r] = dir.read("p" + n + ".html");
     want_out[r] = dir.read("out" + n);
     ASSERT_NE(want_page[r], "<missing>");
@@ -110,23 +71,24 @@ TEST_P(ParallelRuns, EachPageIsTheLoneRunsPage) {
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
-    std::vector<Started> runs;
+    std::vector<pid_t> runs;
     for (int r = 0; r < kRuns; ++r) {
       const std::string n = std::to_string(r);
       std::filesystem::remove(dir.path("p" + n + ".html"));
-      runs.push_back(start(program, args[r], dir.path("out" + n), dir.path("err" + n)));
+      runs.push_back(
+          robustness::start_program(program, args[r], dir.path("out" + n), dir.path("err" + n)));
     }
     int wrong_pages = 0;
     for (int r = 0; r < kRuns; ++r) {
       SCOPED_TRACE(testing::Message() << "run " << r);
       const std::string n = std::to_string(r);
-      EXPECT_EQ(0, finish(runs[r]));
+      EXPECT_EQ(0, robustness::exit_status(runs[r]));
       EXPECT_EQ("", dir.read("err" + n));
       EXPECT_TRUE(want_out[r] == dir.read("out" + n)) << "console output differs";
       if (want_page[r] != dir.read("p" + n + ".html")) ++wrong_pages;
     }
     EXPECT_EQ(0, wrong_pages);
-    // Stage files and lock file are gone with the last run.
+    // Nothing but the source stands in its folder.
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path("src")),
                                std::filesystem::directory_iterator()));
   }

@@ -2,6 +2,7 @@
 
 #include "tests/robustness/run_site.h"
 
+
 #include <filesystem>
 #include <sstream>
 
