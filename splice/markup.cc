@@ -5,6 +5,8 @@
 #include "splice/markup.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "splice/text_edit.h"
 
@@ -162,74 +164,78 @@ void close_open_colour(RenderState& st, std::string& out) {
 
 namespace {
 
-// How the main loop treats each byte: most bytes of a listing are copied as
-// they are, runs of spaces are the next most common, and of the rest only
-// some start a markup sequence; the others are escaped by render_char alone.
-enum class ByteKind : unsigned char { Copied, Space, Escaped, Dispatched };
+// How the main loop writes each byte outside a markup sequence, in normal
+// and in raw mode: most bytes are copied as they are or escaped on their
+// own; only line ends and the bytes that may start a sequence need a handler.
+class PlainForms {
+ public:
+  static constexpr unsigned char kHandled = 0xff;  // the length of a byte that needs a handler
 
-struct ByteKinds {
-  ByteKind kind[256];
-
-  explicit ByteKinds(const MarkupContext& ctx) {
-    for (ByteKind& k : kind) k = ByteKind::Copied;
-    for (const unsigned char c : {'\n', '\r', '"', '&', '<', '>'}) kind[c] = ByteKind::Escaped;
-    kind[static_cast<unsigned char>(' ')] = ByteKind::Space;
-    kind[static_cast<unsigned char>('/')] = ByteKind::Dispatched;
+  PlainForms(const MarkupContext& ctx, bool raw_mode) {
+    for (int c = 0; c < 256; ++c) set(static_cast<unsigned char>(c), std::string(1, static_cast<char>(c)));
+    set('\r', "");
+    set(' ', raw_mode ? " " : "&nbsp;");
+    set('"', raw_mode ? "\"" : "&quot;");
+    set('&', "&amp;");
+    set('<', "&lt;");
+    set('>', "&gt;");
+    for (const unsigned char c : {'\n', '/'}) length_[c] = kHandled;
     if (!ctx.opts.full_markup) return;
-    for (const unsigned char c : {'*', '<', '>'}) kind[c] = ByteKind::Dispatched;
+    for (const unsigned char c : {'*', '<', '>'}) length_[c] = kHandled;
     for (const DelimiterPair& pair : ctx.delimiters) {
       if (pair.opener.size() != 1) continue;
-      kind[static_cast<unsigned char>(pair.opener[0])] = ByteKind::Dispatched;
-      if (!pair.closer.empty()) kind[static_cast<unsigned char>(pair.closer[0])] = ByteKind::Dispatched;
+      length_[static_cast<unsigned char>(pair.opener[0])] = kHandled;
+      if (!pair.closer.empty()) length_[static_cast<unsigned char>(pair.closer[0])] = kHandled;
     }
   }
-};
 
-// What render_char writes for `n` spaces, in a few appends.
-void append_spaces(std::size_t n, bool raw_mode, std::string& out) {
-  if (raw_mode) {
-    out.append(n, ' ');
-    return;
+  // Writes the bytes of `text` up to the first one that needs a handler, as
+  // render_char would write them, in one step: their written length is
+  // counted first, so the page grows once, and each byte's form is copied
+  // whole (8 bytes, of which its length count). Returns how many bytes it took.
+  std::size_t write_run(std::string_view text, std::string& out) const {
+    std::size_t n = 0;
+    std::size_t length = 0;
+    for (; n < text.size(); ++n) {
+      const unsigned char l = length_[static_cast<unsigned char>(text[n])];
+      if (l == kHandled) break;
+      length += l;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + length + kForm);
+    char* p = out.data() + start;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      std::memcpy(p, form_[c], kForm);
+      p += length_[c];
+    }
+    out.resize(start + length);
+    return n;
   }
-  static constexpr std::string_view kNbsp = "&nbsp;";
-  static constexpr std::size_t kRunSpaces = 32;
-  static const std::string kRun = [] {
-    std::string run;
-    for (std::size_t i = 0; i < kRunSpaces; ++i) run += kNbsp;
-    return run;
-  }();
-  while (n > 0) {
-    const std::size_t now = std::min(n, kRunSpaces);
-    out.append(kRun, 0, now * kNbsp.size());
-    n -= now;
+
+ private:
+  static constexpr std::size_t kForm = 8;
+
+  void set(unsigned char c, const std::string& form) {
+    length_[c] = static_cast<unsigned char>(form.size());
+    std::memcpy(form_[c], form.data(), form.size());
   }
-}
+
+  unsigned char length_[256];
+  char form_[256][kForm] = {};
+};
 
 // `flush` runs whenever `out` has grown to `block` bytes.
 template <typename Flush>
 void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderState& st,
                    std::string& out, std::size_t block, const Flush& flush) {
-  const ByteKinds kinds(ctx);
-  const auto kind_of = [&](char c) { return kinds.kind[static_cast<unsigned char>(c)]; };
+  const PlainForms normal(ctx, false);
+  const PlainForms raw(ctx, true);
   ByteReader in(listing);
   for (;;) {
     if (out.size() >= block) flush();
-    // A run of copied bytes, a run of spaces, then one byte that needs more,
-    // each written as render_char would write it.
-    const std::string_view rest = in.rest().substr(0, block);
-    std::size_t n = 0;
-    while (n < rest.size() && kind_of(rest[n]) == ByteKind::Copied) ++n;
-    out.append(rest.data(), n);
-    std::size_t spaces = n;
-    while (spaces < rest.size() && kind_of(rest[spaces]) == ByteKind::Space) ++spaces;
-    append_spaces(spaces - n, st.raw_mode, out);
-    in.skip(spaces);
-    if (spaces < rest.size() && kind_of(rest[spaces]) == ByteKind::Escaped) {
-      in.skip(1);
-      render(static_cast<unsigned char>(rest[spaces]), ctx, st, out);
-      continue;
-    }
-    if (spaces > 0) continue;
+    // A run that needs no handler, written in one step, then one byte that does.
+    in.skip((st.raw_mode ? raw : normal).write_run(in.rest().substr(0, block), out));
     const int c = in.get();
     if (c < 0) break;
     if (c == '/') {
