@@ -45,8 +45,7 @@ void BM_MarkKeywords(benchmark::State& state) {
   const std::string source = java_source(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::string text = source;
-    std::ostringstream console;
-    splice::mark_keywords(text, kKeywords, std::nullopt, {}, {}, console);
+    splice::mark_keywords(text, kKeywords, std::nullopt, {});
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
@@ -56,8 +55,7 @@ void BM_MarkKeywordsInPlace(benchmark::State& state) {
   const std::string source = java_source(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::string text = source;
-    std::ostringstream console;
-    testing_support::reference_mark_keywords(text, kKeywords, std::nullopt, {}, {}, console);
+    testing_support::reference_mark_keywords(text, kKeywords, std::nullopt, {});
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
@@ -65,8 +63,7 @@ void BM_MarkKeywordsInPlace(benchmark::State& state) {
 
 void BM_RenderListing(benchmark::State& state) {
   std::string text = java_source(static_cast<std::size_t>(state.range(0)));
-  std::ostringstream console;
-  splice::mark_keywords(text, kKeywords, std::nullopt, {}, {}, console);
+  splice::mark_keywords(text, kKeywords, std::nullopt, {});
   const splice::RenderOptions opts{"008000", true};
   for (auto _ : state) {
     splice::RenderState st;

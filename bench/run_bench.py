@@ -8,7 +8,7 @@ run the throughput in MiB/s, the time of a plain byte copy of the same file
 written, and the ratio of the 50 MiB time to the 10 MiB time. Every figure
 comes from this one run, so the ratios hold on a busy machine.
 
-    bench/run_bench.py [--bin build/release] [--sizes 10,50] [--repeat 3]
+    bench/run_bench.py [--bin build/release/bin] [--sizes 10,50] [--repeat 3]
                        [--tree DIR] [--quick] [--against OLD_BIN]
 
 With --against, every run is also made with the programs of OLD_BIN (an
@@ -142,7 +142,7 @@ class Site:
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--bin", default="build/release", help="folder of the built programs")
+    ap.add_argument("--bin", default="build/release/bin", help="folder of the built programs")
     ap.add_argument("--sizes", default="10,50", help="source sizes in MiB: base,large")
     ap.add_argument("--trace-size", type=float, default=1, help="MiB for subst2's traced run")
     ap.add_argument("--repeat", type=int, default=3, help="runs per figure (median time)")
@@ -156,7 +156,9 @@ def main():
     def programs(folder):
         binary = {}
         for name in ("subst", "subst2"):
-            found = [os.path.join(folder, d, name) for d in ("", name)]
+            # bin/ in today's builds; the folder itself or one per program
+            # in builds of older code, for --against.
+            found = [os.path.join(folder, d, name) for d in ("bin", "", name)]
             found = [p for p in found if os.path.isfile(p) and os.access(p, os.X_OK)]
             if not found:
                 sys.exit("no %s under %s: build the release preset first" % (name, folder))

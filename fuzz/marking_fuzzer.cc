@@ -1,7 +1,8 @@
 // The marking passes on arbitrary text, keyword lists, context lists, -c
-// values and colours. Differential: every byte of the marked text and of the
-// console output of mark_in_context and mark_keywords must equal what the
-// literal in-place passes of splice/testing give; any difference aborts.
+// values and colours. Differential: every byte of the marked text, the
+// number of marks and the trace of mark_in_context and mark_keywords must
+// equal what the reference in-place passes of splice/testing give; any
+// difference aborts.
 //
 // Input (FuzzedDataProvider): the last byte holds the flags (bit 0 the
 // IgnoreMarks rule, bit 1 trace lines, bit 2 a colour is given, bits 3-4 the
@@ -10,12 +11,10 @@
 // string (a backslash and any other byte end a string, "\\" stands for one);
 // the rest is the source text, cut at its first zero byte as a pass cuts it.
 //
-// Marks are searched like any text, so a word such as "font" marks the tags
-// of earlier marks and every repeat of it in a list doubles them: a long list
-// grows the text without bound, and the literal passes take time quadratic
-// in it. The passes therefore run one word or pair at a time (as they do
-// inside one call), and stop, both alike, before one whose marks could take
-// the text past kMaxText (every occurrence marked, overlapping ones too).
+// The reference passes take time quadratic in the text, so the passes run
+// one word or pair at a time (as they do inside one call), and stop, both
+// alike, before one whose marks could take the text past kMaxText (every
+// occurrence marked, overlapping ones too).
 
 #include <cstddef>
 #include <cstdint>
@@ -49,11 +48,25 @@ std::size_t mark_growth(const std::optional<std::string>& colour, const std::str
   return splice::highlight_mark(colour ? *colour : splice::kDefaultMarkColour, word).size();
 }
 
-void check_same(const std::string& fast, const std::string& plain, const std::ostringstream& fast_console,
-                const std::ostringstream& plain_console, const char* pass) {
-  if (fast == plain && fast_console.str() == plain_console.str()) return;
-  std::fprintf(stderr, "%s: fast text (%zu bytes) or console differs from the reference\n", pass,
-               fast.size());
+// One side of the comparison: its text, marks and trace so far.
+struct Side {
+  std::string text;
+  int marks = 0;
+  std::ostringstream trace;
+  splice::KeywordMarking how;
+
+  Side(std::string_view source, splice::MarkRule rule, bool traced) : text(source) {
+    how.rule = rule;
+    if (traced) how.trace = testing_support::trace_to(trace);
+  }
+};
+
+void check_same(const Side& fast, const Side& plain, const char* pass) {
+  if (fast.text == plain.text && fast.marks == plain.marks && fast.trace.str() == plain.trace.str()) {
+    return;
+  }
+  std::fprintf(stderr, "%s: fast text (%zu bytes), marks or trace differ from the reference\n",
+               pass, fast.text.size());
   fuzz::fail(pass);
 }
 
@@ -62,9 +75,8 @@ void check_same(const std::string& fast, const std::string& plain, const std::os
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   const std::uint8_t flags = in.ConsumeIntegral<std::uint8_t>();
-  splice::KeywordMarking how;
-  how.rule = (flags & 1) ? splice::MarkRule::IgnoreMarks : splice::MarkRule::SkipMarked;
-  how.trace = (flags & 2) != 0;
+  const splice::MarkRule rule = (flags & 1) ? splice::MarkRule::IgnoreMarks : splice::MarkRule::SkipMarked;
+  const bool traced = (flags & 2) != 0;
   splice::DelimiterTable delimiters;
   for (int i = 0; i < ((flags >> 3) & 3); ++i) {
     splice::add_delimiter_pair(in.ConsumeRandomLengthString(16), delimiters);
@@ -80,40 +92,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "split_word_list gave an empty word or one with white space");
   }
 
-  std::string fast(splice::cut_at_zero(source));
-  std::string plain = fast;
-  std::ostringstream fast_console, plain_console;
+  Side fast(splice::cut_at_zero(source), rule, traced);
+  Side plain(fast.text, rule, traced);
   bool bounded = true;
   for (std::size_t i = 0; i + 1 < entries.size() && bounded; i += 2) {
-    if (bound_after(fast, entries[i], mark_growth(colour, entries[i + 1])) > kMaxText) {
+    if (bound_after(fast.text, entries[i], mark_growth(colour, entries[i + 1])) > kMaxText) {
       bounded = false;
       break;
     }
     const std::vector<std::string> pair = {entries[i], entries[i + 1]};
-    splice::mark_in_context(fast, pair, colour, delimiters, fast_console);
-    testing_support::reference_mark_in_context(plain, pair, colour, delimiters, plain_console);
-    check_same(fast, plain, fast_console, plain_console, "mark_in_context");
+    fast.marks += splice::mark_in_context(fast.text, pair, colour, delimiters);
+    plain.marks += testing_support::reference_mark_in_context(plain.text, pair, colour, delimiters);
+    check_same(fast, plain, "mark_in_context");
   }
   // The keyword pass runs on the context pass's output, as a later pass of
   // the chain would: it meets the marks written before it.
   for (std::size_t i = 0; i < words.size() && bounded; ++i) {
-    if (bound_after(fast, words[i], mark_growth(colour, words[i])) > kMaxText) {
+    if (bound_after(fast.text, words[i], mark_growth(colour, words[i])) > kMaxText) {
       bounded = false;
       break;
     }
     const std::vector<std::string> word = {words[i]};
-    splice::mark_keywords(fast, word, colour, delimiters, how, fast_console);
-    testing_support::reference_mark_keywords(plain, word, colour, delimiters, how, plain_console);
-    check_same(fast, plain, fast_console, plain_console, "mark_keywords");
+    fast.marks += splice::mark_keywords(fast.text, word, colour, delimiters, fast.how);
+    plain.marks += testing_support::reference_mark_keywords(plain.text, word, colour, delimiters, plain.how);
+    check_same(fast, plain, "mark_keywords");
   }
   // Lists short enough to stay under the bound also go through whole, as
   // the driver passes them.
   if (bounded) {
-    std::string whole(splice::cut_at_zero(source));
-    std::ostringstream whole_console;
-    splice::mark_in_context(whole, entries, colour, delimiters, whole_console);
-    splice::mark_keywords(whole, words, colour, delimiters, how, whole_console);
-    fuzz::check(whole == fast && whole_console.str() == fast_console.str(),
+    Side whole(splice::cut_at_zero(source), rule, traced);
+    whole.marks += splice::mark_in_context(whole.text, entries, colour, delimiters);
+    whole.marks += splice::mark_keywords(whole.text, words, colour, delimiters, whole.how);
+    fuzz::check(whole.text == fast.text && whole.marks == fast.marks &&
+                    whole.trace.str() == fast.trace.str(),
                 "whole lists mark differently from one word or pair at a time");
   }
   return 0;

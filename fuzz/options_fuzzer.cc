@@ -1,6 +1,6 @@
 // The command lines of every program on one arbitrary argument list:
-// subst's and subst2's parse_options, subst1's parse_command_line,
-// take_check_option, the lone --help and --version and the usage error of
+// subst's and subst2's parse_options, the page programs' parse_page_command,
+// the lone --help and --version and the usage error of
 // every run, and valpatch's run (it has no separate parser: its arguments
 // are read where they are used). Checks the parsers' contracts: one
 // delimiter pair per -c, one group per list that loads and one warning per
@@ -43,6 +43,7 @@
 #include "platform/file_io.h"
 #include "splice/page_io.h"
 #include "subst/driver.h"
+#include "splice/page_run.h"
 #include "subst1/driver.h"
 #include "subst2/driver.h"
 #include "valpatch/valpatch.h"
@@ -174,15 +175,15 @@ void check_subst2(const std::vector<Arg>& args) {
 }
 
 void check_subst1(const std::vector<Arg>& args) {
-  subst1::CommandLine cmd;
-  cmd.marker_name = "stale";
-  const std::vector<std::string> t = texts(args);
-  const bool ok = subst1::parse_command_line(t, cmd);
-  fuzz::check(ok == (t.size() >= 2), "subst1: wrong argument count accepted");
-  if (!ok) return;
-  fuzz::check(cmd.template_path == t[0] && cmd.source_dir == t[1], "subst1: paths mixed up");
-  fuzz::check(cmd.marker_name.has_value() == (t.size() == 3), "subst1: marker name with a wrong count");
-  if (cmd.marker_name) fuzz::check(*cmd.marker_name == t[2], "subst1: wrong marker name");
+  std::vector<std::string> t = texts(args);
+  std::erase(t, "--check");
+  const std::optional<splice::PageCommand> cmd =
+      splice::parse_page_command(splice::kFirstGeneration, texts(args));
+  fuzz::check(cmd.has_value() == (t.size() >= 2), "subst1: wrong argument count accepted");
+  if (!cmd) return;
+  fuzz::check(cmd->template_path == t[0] && cmd->source_dir == t[1], "subst1: paths mixed up");
+  fuzz::check(cmd->marker_name.has_value() == (t.size() == 3), "subst1: marker name with a wrong count");
+  if (cmd->marker_name) fuzz::check(*cmd->marker_name == t[2], "subst1: wrong marker name");
 }
 
 bool asks_help_or_version(const std::vector<std::string>& command_line) {
@@ -208,14 +209,15 @@ void check_early_stop(const std::vector<std::string>& command_line, int status,
 }
 
 void check_runs(const std::vector<std::string>& command_line) {
-  std::vector<std::string> args = command_line;
-  const bool check = splice::take_check_option(args);
-  std::vector<std::string> kept;
+  std::vector<std::string> args;
   for (const std::string& a : command_line) {
-    if (a != "--check") kept.push_back(a);
+    if (a != "--check") args.push_back(a);
   }
-  fuzz::check(args == kept && check == (kept.size() != command_line.size()),
-              "take_check_option did not take exactly the --check arguments out");
+  const std::optional<splice::PageCommand> cmd =
+      splice::parse_page_command(splice::kCurrentGeneration, command_line);
+  fuzz::check(cmd.has_value() == (args.size() >= 2) &&
+                  (!cmd || cmd->check == (args.size() != command_line.size())),
+              "parse_page_command did not take exactly the --check arguments out");
   // With two arguments left a run opens the template page: not here.
   if (args.size() >= 2 && !asks_help_or_version(command_line) &&
       !has_unknown_long_option(command_line, true)) {

@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = in.ConsumeIntegral<std::uint8_t>();
   splice::RegionOptions opts;
   opts.no_default_dedent = (flags & 1) != 0;
-  opts.print_dedent = (flags & 2) != 0;
   bool pending = (flags & 4) == 0;
   const int passes = 1 + ((flags >> 3) & 3);
   opts.region_dedent = splice::leading_integer(in.ConsumeRandomLengthString(24));
@@ -66,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool has_marker = text.find(splice::kRegionMarker) != std::string::npos;
     const std::string before = text;
     std::ostringstream console;
-    splice::extract_region(text, opts, pending, console);
+    splice::Status status("subst-pre", console, console);
+    splice::show_cut(splice::extract_region(text, opts, pending), (flags & 2) != 0, status);
     const std::string printed = console.str();
     if (!has_marker) {
       fuzz::check(text == before && printed.empty(), "a text without a marker was changed");

@@ -2,7 +2,7 @@
 // context lists and -c values, differential: the output page's bytes and the
 // console output of the program's run (pass chain, streamed page, fix-up on
 // the way) must equal the same run made in memory by the literal algorithms
-// (subst/reference_run.h); any difference aborts. The files live in a
+// (subst/testing/reference_run.h); any difference aborts. The files live in a
 // scratch directory in /dev/shm when there is one.
 //
 // Input (FuzzedDataProvider): the last two bytes hold the flags (bit 0 -l,
@@ -27,7 +27,7 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/file_io.h"
 #include "subst/driver.h"
-#include "subst/reference_run.h"
+#include "subst/testing/reference_run.h"
 
 namespace {
 

@@ -197,8 +197,9 @@ class MarkedText {
     text.swap(out_);
   }
 
-  // Writes the whole text as it stands.
-  void write_to(std::ostream& out) const { out << out_ << original_.substr(src_); }
+  // The whole text as it stands, in two pieces.
+  std::string_view marked() const { return out_; }
+  std::string_view rest() const { return original_.substr(src_); }
 
  private:
   std::string_view original_;
@@ -346,10 +347,11 @@ bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiter
   return CommentTracker(delimiters).is_in_comment(marked, n);
 }
 
-void mark_keywords(std::string& text, const std::vector<std::string>& words,
-                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                   const KeywordMarking& how, std::ostream& console) {
+int mark_keywords(std::string& text, const std::vector<std::string>& words,
+                  const std::optional<std::string>& colour, const DelimiterTable& delimiters,
+                  const KeywordMarking& how) {
   std::string buffer;
+  int marks = 0;
   for (const std::string& word : words) {
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
     const Pos w = static_cast<Pos>(word.size());
@@ -362,23 +364,21 @@ void mark_keywords(std::string& text, const std::vector<std::string>& words,
         r = marked.find(word, r + w);
         continue;
       }
-      if (how.trace) {
-        marked.write_to(console);
-        console << ' ' << r << '\n';
-      }
+      if (how.trace) how.trace(marked.marked(), marked.rest(), r);
       marked.replace(r, w, mark);
       tags.passed_mark(r + static_cast<Pos>(mark.size()));
-      console << '*';  // every mark is a progress mark
+      ++marks;
       r = marked.find(word, r + static_cast<Pos>(mark.size()));
     }
     marked.finish(text);
   }
+  return marks;
 }
 
-void mark_in_context(std::string& text, const std::vector<std::string>& entries,
-                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                     std::ostream& console) {
+int mark_in_context(std::string& text, const std::vector<std::string>& entries,
+                    const std::optional<std::string>& colour, const DelimiterTable& delimiters) {
   std::string buffer;
+  int marks = 0;
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
     const std::string& context = entries[i];
     const std::string& word = entries[i + 1];
@@ -396,13 +396,14 @@ void mark_in_context(std::string& text, const std::vector<std::string>& entries,
       }
       marked.replace(p + b, static_cast<Pos>(word.size()), mark);
       tags.passed_mark(p + b + static_cast<Pos>(mark.size()));
-      console << '*';
+      ++marks;
       // The search resumes a mark's length after the context's start, which
       // lies inside the mark when the word is not at the context's start.
       p = marked.find(context, p + static_cast<Pos>(mark.size()));
     }
     marked.finish(text);
   }
+  return marks;
 }
 
 }  // namespace splice

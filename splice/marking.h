@@ -2,8 +2,8 @@
 // Keyword and context lists, the comment test, and the marking steps that wrap
 // listed words in highlight marks for the renderer to colour.
 
+#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,21 +39,25 @@ std::vector<std::string> split_line_list(std::string_view bytes);
 // pair takes part.
 bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters);
 
+// Called before each mark with the text as it then stands (in two pieces)
+// and the mark's position.
+using MarkTrace = std::function<void(std::string_view marked, std::string_view rest, Pos pos)>;
+
 struct KeywordMarking {
   MarkRule rule = MarkRule::SkipMarked;
-  bool trace = false;  // print the work text and position before each mark
+  MarkTrace trace;  // none: marks are not traced
 };
 
 // Wraps every whole occurrence of each word outside comments in its mark,
-// word by word in list order; prints "*" per mark on `console`.
-void mark_keywords(std::string& text, const std::vector<std::string>& words,
-                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                   const KeywordMarking& how, std::ostream& console);
+// word by word in list order; returns how many marks it made.
+int mark_keywords(std::string& text, const std::vector<std::string>& words,
+                  const std::optional<std::string>& colour, const DelimiterTable& delimiters,
+                  const KeywordMarking& how = {});
 
 // For each (context, word) pair of `entries`, marks the word's first place in
-// every occurrence of the context outside comments; prints "*" per mark.
-void mark_in_context(std::string& text, const std::vector<std::string>& entries,
-                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                     std::ostream& console);
+// every occurrence of the context outside comments; returns how many marks
+// it made.
+int mark_in_context(std::string& text, const std::vector<std::string>& entries,
+                    const std::optional<std::string>& colour, const DelimiterTable& delimiters);
 
 }  // namespace splice

@@ -80,10 +80,9 @@ TEST(MarkKeywords, MarksWholeWordsOutsideComments) {
   for (const KeywordCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = c.text;
-    std::ostringstream console;
-    mark_keywords(text, c.words, std::nullopt, {}, {}, console);
+    const int marks = mark_keywords(text, c.words, std::nullopt, {});
     EXPECT_EQ(c.want, text);
-    EXPECT_EQ(c.console, console.str());
+    EXPECT_EQ(c.console, std::string(static_cast<std::size_t>(marks), '*'));
   }
 }
 
@@ -91,47 +90,42 @@ TEST(MarkKeywords, NothingInsideRawTagsIsMarked) {
   // The words of the marks' own tags, repeated, and the colour's digits: each
   // is marked in the text only, so the text cannot grow from pass to pass.
   std::string text = "a font color 0000ff";
-  std::ostringstream console;
-  mark_keywords(text, {"font", "color", "font", "0000ff", "color"}, std::string("0000ff"), {}, {},
-                console);
+  const int marks =
+      mark_keywords(text, {"font", "color", "font", "0000ff", "color"}, std::string("0000ff"), {});
   EXPECT_EQ("a " + highlight_mark("0000ff", "font") + " " + highlight_mark("0000ff", "color") +
                 " " + highlight_mark("0000ff", "0000ff"),
             text);
-  EXPECT_EQ("***", console.str());
+  EXPECT_EQ(3, marks);
   // Raw HTML written in the source is left whole; the text after it is not.
   text = "<@a href=\"int\">@ int <@/a>@ int";
-  console.str("");
-  mark_keywords(text, {"int", "a"}, std::nullopt, {}, {}, console);
+  mark_keywords(text, {"int", "a"}, std::nullopt, {});
   EXPECT_EQ("<@a href=\"int\">@ " + mark("int") + " <@/a>@ " + mark("int"), text);
   // A context's word is tested where it would be marked.
   text = "<@b x>@x x";
-  mark_in_context(text, {"b x", "x", " x", "x"}, std::nullopt, {}, console);
+  mark_in_context(text, {"b x", "x", " x", "x"}, std::nullopt, {});
   EXPECT_EQ("<@b x>@x " + mark("x"), text);
 }
 
 TEST(MarkKeywords, SecondGenerationTracesAndWrapsTwice) {
   std::string text = "a int";
-  std::ostringstream console;
-  const KeywordMarking how{MarkRule::IgnoreMarks, true};
-  mark_keywords(text, {"int", "int"}, std::nullopt, {}, how, console);
+  std::ostringstream trace;
+  const KeywordMarking how{MarkRule::IgnoreMarks, testing_support::trace_to(trace)};
+  EXPECT_EQ(2, mark_keywords(text, {"int", "int"}, std::nullopt, {}, how));
   const std::string once = "a " + mark("int");
   EXPECT_EQ("a <@font color=\"#800000\">@" + mark("int") + "<@/font>@", text);
-  EXPECT_EQ("a int 2\n*" + once + " 26\n*", console.str());
+  EXPECT_EQ("a int 2\n" + once + " 26\n", trace.str());
 }
 
 TEST(MarkInContext, MarksWordInEveryContextOutsideComments) {
   std::string text = "f(x); f(x); /* f(x); */ f(x);";
-  std::ostringstream console;
-  mark_in_context(text, {"f(x)", "x", "unpaired"}, std::string("00ff00"), {}, console);
+  EXPECT_EQ(3, mark_in_context(text, {"f(x)", "x", "unpaired"}, std::string("00ff00"), {}));
   const std::string m = highlight_mark("00ff00", "x");
   EXPECT_EQ("f(" + m + "); f(" + m + "); /* f(x); */ f(" + m + ");", text);
-  EXPECT_EQ("***", console.str());
 }
 
 TEST(MarkInContext, SkipsBrokenPairs) {
   std::string text = "ab ab";
-  std::ostringstream console;
-  mark_in_context(text, {"", "a", "ab", "", "ab", "z", "ab", "b"}, std::nullopt, {}, console);
+  mark_in_context(text, {"", "a", "ab", "", "ab", "z", "ab", "b"}, std::nullopt, {});
   EXPECT_EQ("a" + mark("b") + " a" + mark("b"), text);
 }
 
@@ -169,16 +163,21 @@ TEST_F(RandomMarking, KeywordsMatchInPlaceMarking) {
     const DelimiterTable delimiters = random_delimiters();
     std::vector<std::string> list;
     for (int i = static_cast<int>(rng_() % 4); i >= 0; --i) list.push_back(pick(words));
-    const KeywordMarking how{rng_() % 2 ? MarkRule::SkipMarked : MarkRule::IgnoreMarks, rng_() % 2 == 0};
+    const MarkRule rule = rng_() % 2 ? MarkRule::SkipMarked : MarkRule::IgnoreMarks;
+    const bool traced = rng_() % 2 == 0;
     const std::optional<std::string> colour = rng_() % 2 ? std::optional<std::string>("f//") : std::nullopt;
     SCOPED_TRACE(testing::Message() << "round " << round << " text \"" << text << '"');
     std::string fast = text;
     std::string plain = text;
-    std::ostringstream fast_console, plain_console;
-    mark_keywords(fast, list, colour, delimiters, how, fast_console);
-    testing_support::reference_mark_keywords(plain, list, colour, delimiters, how, plain_console);
+    std::ostringstream fast_trace, plain_trace;
+    const KeywordMarking fast_how{rule, traced ? testing_support::trace_to(fast_trace) : nullptr};
+    const KeywordMarking plain_how{rule, traced ? testing_support::trace_to(plain_trace) : nullptr};
+    const int fast_marks = mark_keywords(fast, list, colour, delimiters, fast_how);
+    const int plain_marks =
+        testing_support::reference_mark_keywords(plain, list, colour, delimiters, plain_how);
     ASSERT_EQ(plain, fast);
-    ASSERT_EQ(plain_console.str(), fast_console.str());
+    ASSERT_EQ(plain_marks, fast_marks);
+    ASSERT_EQ(plain_trace.str(), fast_trace.str());
   }
 }
 
@@ -192,11 +191,11 @@ TEST_F(RandomMarking, ContextsMatchInPlaceMarking) {
     SCOPED_TRACE(testing::Message() << "round " << round << " text \"" << text << '"');
     std::string fast = text;
     std::string plain = text;
-    std::ostringstream fast_console, plain_console;
-    mark_in_context(fast, list, std::string("a@"), delimiters, fast_console);
-    testing_support::reference_mark_in_context(plain, list, std::string("a@"), delimiters, plain_console);
+    const int fast_marks = mark_in_context(fast, list, std::string("a@"), delimiters);
+    const int plain_marks =
+        testing_support::reference_mark_in_context(plain, list, std::string("a@"), delimiters);
     ASSERT_EQ(plain, fast);
-    ASSERT_EQ(plain_console.str(), fast_console.str());
+    ASSERT_EQ(plain_marks, fast_marks);
   }
 }
 

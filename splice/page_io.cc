@@ -101,33 +101,4 @@ bool check_page(const PageRun& run, std::string_view listing, const PageLayout& 
   return false;
 }
 
-bool take_check_option(std::vector<std::string>& args) {
-  const auto before = args.size();
-  std::erase(args, "--check");
-  return args.size() != before;
-}
-
-std::optional<int> start_page_command(const std::vector<std::string>& command_line,
-                                      std::string_view program, PageCommand& cmd,
-                                      std::ostream& err) {
-  const std::string usage =
-      "usage: " + std::string(program) + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
-  if (platform::refuse_unknown_long_option(command_line, {"--check"}, program, usage, err)) return 2;
-  std::vector<std::string> args = command_line;
-  cmd.check = take_check_option(args);
-  if (args.size() < 2) {
-    err << usage;
-    return 2;
-  }
-  std::optional<std::string> marker_name;
-  if (args.size() >= 3) marker_name = args[2];
-  std::string why;
-  if (!open_page(args[0], args[1], marker_name, true, cmd.page, why)) {
-    err << program << ": " << why << '\n';
-    return 1;
-  }
-  if (args.size() >= 4) cmd.options.assign(args.begin() + 3, args.end());
-  return std::nullopt;
-}
-
 }  // namespace splice

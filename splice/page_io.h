@@ -48,23 +48,4 @@ bool write_page(const PageRun& run, std::string_view listing, const PageLayout& 
 bool check_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
                 const MarkupContext& ctx, RenderState& st, std::string& err);
 
-// A substitution program's command line once it is read and its page open.
-struct PageCommand {
-  bool check = false;  // "--check" was given: compare, write nothing
-  PageRun page;
-  std::vector<std::string> options;  // the arguments after the marker name
-};
-
-// Takes "--check" out, reads TEMPLATE SOURCEDIR [NAME [OPTION...]] and opens
-// the page. Returns an exit code when the run ends here, after printing the
-// usage (2: too few arguments, or one that begins with "--" and is not
-// "--check") or "PROGRAM: why" (1) on `err`.
-std::optional<int> start_page_command(const std::vector<std::string>& command_line,
-                                      std::string_view program, PageCommand& cmd,
-                                      std::ostream& err);
-
-// Takes every "--check" out of a substitution program's arguments, wherever
-// it stands, before they are read by position; true when there was one.
-bool take_check_option(std::vector<std::string>& args);
-
 }  // namespace splice

@@ -33,10 +33,12 @@ int dedent_after_line_ends(std::string& text, int width) {
   return removed;
 }
 
-void extract_region(std::string& text, const RegionOptions& opts, bool& default_dedent_pending,
-                    std::ostream& console) {
+RegionCut extract_region(std::string& text, const RegionOptions& opts,
+                         bool& default_dedent_pending) {
+  RegionCut done;
   const Pos m = find_first(text, kRegionMarker);
-  if (m < 0) return;
+  if (m < 0) return done;
+  done.cut = true;
   const std::size_t line_end = text.find_first_of("\r\n", static_cast<std::size_t>(m));
   if (line_end == std::string::npos) {
     // The marker's line never ends: nothing follows it, so the region is empty.
@@ -57,22 +59,27 @@ void extract_region(std::string& text, const RegionOptions& opts, bool& default_
   }
 
   const int width = opts.region_dedent;
-  if (width != 0) {
-    if (opts.print_dedent) console << width << '\n';
-    if (width > 0) {
-      const std::size_t n = static_cast<std::size_t>(width);
-      if (text.size() >= n && text.find_first_not_of(' ') >= n) {
-        splice_at(text, std::string(n, ' '), "", 0);
-        console << '*';
-      }
-      console << std::string(static_cast<std::size_t>(dedent_after_line_ends(text, width)), '*');
+  done.dedent_width = width;
+  if (width > 0) {
+    const std::size_t n = static_cast<std::size_t>(width);
+    if (text.size() >= n && text.find_first_not_of(' ') >= n) {
+      text.erase(0, n);
+      ++done.dedented;
     }
+    done.dedented += dedent_after_line_ends(text, width);
   }
   if (!opts.no_default_dedent && default_dedent_pending) {
     default_dedent_pending = false;
-    console << std::string(static_cast<std::size_t>(dedent_after_line_ends(text, 2)), '*');
+    done.dedented += dedent_after_line_ends(text, 2);
   }
-  console << '|';
+  return done;
+}
+
+void show_cut(const RegionCut& done, bool show_width, Status& status) {
+  if (!done.cut) return;
+  if (show_width && done.dedent_width != 0) status.report(std::to_string(done.dedent_width));
+  status.progress('*', static_cast<std::size_t>(done.dedented));
+  status.progress('|');
 }
 
 }  // namespace splice

@@ -2,8 +2,9 @@
 // Cutting a work text to the part between its region markers, and taking
 // leading spaces off the kept lines.
 
-#include <ostream>
 #include <string>
+
+#include "splice/status.h"
 
 namespace splice {
 
@@ -12,16 +13,26 @@ inline constexpr char kRegionMarker[] = "////////";
 struct RegionOptions {
   int region_dedent = 0;           // spaces taken off every kept line
   bool no_default_dedent = false;  // no two-space dedent on the first cut
-  bool print_dedent = false;       // print the dedent width before using it
+};
+
+// What a cut did, for the run's progress marks.
+struct RegionCut {
+  bool cut = false;      // the text held a region marker
+  int dedent_width = 0;  // the region dedent asked for, when not 0
+  int dedented = 0;      // how many times spaces were taken off a line
 };
 
 // When `text` holds a region marker, keeps the lines between it and the next
-// one, dedents them and prints "|" (and "*" per removal) on `console`. The
-// first such cut of a run also takes two spaces off every line after the first
-// unless `no_default_dedent`; `default_dedent_pending` records that. A bare LF
-// ends a line like CR LF.
-void extract_region(std::string& text, const RegionOptions& opts, bool& default_dedent_pending,
-                    std::ostream& console);
+// one and dedents them. The first such cut of a run also takes two spaces off
+// every line after the first unless `no_default_dedent`;
+// `default_dedent_pending` records that. A bare LF ends a line like CR LF.
+RegionCut extract_region(std::string& text, const RegionOptions& opts,
+                         bool& default_dedent_pending);
+
+// Shows a cut's progress marks: the dedent width on a line of its own first
+// when `show_width` (subst-pre) and it is not 0, then "*" per dedented line
+// and "|". A text without a region shows nothing.
+void show_cut(const RegionCut& done, bool show_width, Status& status);
 
 // Takes `width` spaces off the start of every line after the first that has
 // them; returns how many lines lost them.

@@ -51,7 +51,8 @@ TEST(ExtractRegion, CutsAndDedents) {
     std::string text = c.text;
     bool pending = c.pending;
     std::ostringstream console;
-    extract_region(text, {c.dedent, c.no_default, c.print}, pending, console);
+    Status status("subst-pre", console, console);
+    show_cut(extract_region(text, {c.dedent, c.no_default}, pending), c.print, status);
     EXPECT_EQ(c.want, text);
     EXPECT_EQ(c.console, console.str());
     EXPECT_EQ(c.pending_after, pending);

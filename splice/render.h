@@ -19,9 +19,11 @@ struct RenderState {
   int line_counter = 2;  // line 1 is numbered by the splice itself
 };
 
+inline constexpr char kDefaultCommentColour[] = "008000";
+
 // What the generations render differently.
 struct RenderOptions {
-  std::string comment_colour = "008000";
+  std::string comment_colour = kDefaultCommentColour;
   bool line_numbers = false;
   std::string line_break = "<br />";  // written before the "\n" of each line end
   bool indent_lines = true;           // indent width + 2 spaces after each break

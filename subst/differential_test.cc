@@ -8,7 +8,7 @@
 
 #include "splice/testing/temp_dir.h"
 #include "subst/driver.h"
-#include "subst/reference_run.h"
+#include "subst/testing/reference_run.h"
 
 namespace subst {
 namespace {

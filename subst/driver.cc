@@ -1,4 +1,4 @@
-// The run of subst and subst-pre, from the command line to the fixed-up page.
+// subst and subst-pre: their options, their passes and their page's look.
 
 #include "subst/driver.h"
 
@@ -8,9 +8,8 @@
 #include "platform/file_io.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
-#include "splice/pass.h"
+#include "splice/page_run.h"
 #include "splice/region.h"
-#include "splice/template.h"
 
 namespace subst {
 
@@ -82,45 +81,63 @@ std::string help_text(SubstVariant variant) {
   return text;
 }
 
-// Every pass cuts its text to the region first when asked, then marks it;
-// "|" follows each pass.
-struct PassRunner {
-  splice::PassChain& chain;
-  SubstRun& run;
-  SubstVariant variant;
-  std::ostream& out;
+// subst's options and passes. Every pass cuts its text to the region first
+// when asked, then marks it; "|" follows each pass and a line end the last.
+class SubstProgram : public splice::PageProgram {
+ public:
+  explicit SubstProgram(SubstVariant variant) : variant_(variant) {}
 
-  void pass(const std::function<void(std::string&)>& mark) {
+  void parse_options(const std::vector<std::string>& options, splice::Status& status) override {
+    std::vector<std::string> warnings;
+    subst::parse_options(options, run_, warnings);
+    for (const std::string& w : warnings) status.warning(w);
+  }
+
+  void run_passes(splice::PassChain& chain, splice::Status& status) override {
+    for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
+      pass(chain, status, [&](std::string& text) {
+        return splice::mark_in_context(text, run_.context_groups.lists[g],
+                                       run_.context_groups.colour(g), run_.delimiters);
+      });
+    }
+    for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
+      pass(chain, status, [&](std::string& text) {
+        return splice::mark_keywords(text, run_.keyword_groups.lists[g],
+                                     run_.keyword_groups.colour(g), run_.delimiters);
+      });
+    }
+    // Without any group the source still goes through one pass with no words.
+    if (chain.passes() == 0) pass(chain, status, [](std::string&) { return 0; });
+    status.progress('\n');
+  }
+
+  splice::PageLayout page_layout(int indent_width) const override {
+    return subst::page_layout(run_.options, indent_width);
+  }
+
+  splice::ListingStyle listing_style() const override {
+    return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters};
+  }
+
+ private:
+  void pass(splice::PassChain& chain, splice::Status& status,
+            const std::function<int(std::string&)>& mark) {
     chain.pass([&](std::string& text) {
-      if (run.options.region_only) {
-        const splice::RegionOptions region{run.options.region_dedent,
-                                           run.options.no_default_dedent,
-                                           variant == SubstVariant::SubstPre};
-        splice::extract_region(text, region, run.default_dedent_pending, out);
-      }
-      mark(text);
+      if (run_.options.region_only) cut_region(text, status);
+      status.progress('*', static_cast<std::size_t>(mark(text)));
     });
-    out << '|';
+    status.progress('|');
   }
-};
 
-void run_passes(PassRunner& runner) {
-  SubstRun& run = runner.run;
-  for (std::size_t g = 0; g < run.context_groups.lists.size(); ++g) {
-    runner.pass([&](std::string& text) {
-      splice::mark_in_context(text, run.context_groups.lists[g], run.context_groups.colour(g),
-                              run.delimiters, runner.out);
-    });
+  void cut_region(std::string& text, splice::Status& status) {
+    const splice::RegionOptions region{run_.options.region_dedent, run_.options.no_default_dedent};
+    const splice::RegionCut done = splice::extract_region(text, region, run_.default_dedent_pending);
+    splice::show_cut(done, variant_ == SubstVariant::SubstPre, status);
   }
-  for (std::size_t g = 0; g < run.keyword_groups.lists.size(); ++g) {
-    runner.pass([&](std::string& text) {
-      splice::mark_keywords(text, run.keyword_groups.lists[g], run.keyword_groups.colour(g),
-                            run.delimiters, {}, runner.out);
-    });
-  }
-  // Without any group the source still goes through one pass with no words.
-  if (runner.chain.passes() == 0) runner.pass([](std::string&) {});
-}
+
+  SubstVariant variant_;
+  SubstRun run_;
+};
 
 }  // namespace
 
@@ -168,64 +185,14 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
   }
 }
 
-namespace {
-
-int run_page(const std::vector<std::string>& command_line, SubstVariant variant,
-             std::ostream& console, std::ostream& err) {
-  const char* prog = program_name(variant);
-  if (platform::answer_help_or_version(command_line, prog, help_text(variant), console)) return 0;
-  splice::PageCommand cmd;
-  if (const auto exit_code = splice::start_page_command(command_line, prog, cmd, err)) {
-    return *exit_code;
-  }
-  const splice::PageRun& page = cmd.page;
-  // The marks tell of work on files the run keeps; a check run keeps none
-  // and shows only its warnings and its verdict.
-  std::ostream quiet(nullptr);
-  std::ostream& out = cmd.check ? quiet : console;
-  const auto fail = [&](const std::string& what) {
-    err << prog << ": " << what << '\n';
-    return 1;
-  };
-
-  SubstRun run;
-  std::vector<std::string> warnings;
-  parse_options(cmd.options, run, warnings);
-  for (const std::string& w : warnings) err << prog << ": warning: " << w << '\n';
-
-  std::string source;
-  std::string cut;
-  std::string why;
-  if (!splice::read_source(page, true, source, cut, why)) return fail(why);
-  if (!cut.empty()) err << prog << ": warning: " << cut << '\n';
-  splice::PassChain chain(std::move(source));
-  PassRunner runner{chain, run, variant, out};
-  run_passes(runner);
-  out << '\n';
-  const std::string listing = chain.take_listing();
-
-  splice::RenderOptions render;
-  render.comment_colour = run.options.comment_colour;
-  render.line_numbers = run.options.line_numbers;
-  splice::RenderState state;
-  const splice::MarkupContext ctx{render, run.delimiters, page.scan.indent_width};
-  const auto finish_page = cmd.check ? splice::check_page : splice::write_page;
-  if (!finish_page(page, listing, page_layout(run.options, page.scan.indent_width), ctx, state,
-                   why)) {
-    return fail(why);
-  }
-  // The page's last pass ends its line of marks; it has nothing left to fix.
-  out << '\n';
-  return 0;
-}
-
-}  // namespace
-
 int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
               std::ostream& console, std::ostream& err) {
-  return platform::run_within_memory(program_name(variant), err, [&] {
-    return run_page(command_line, variant, console, err);
-  });
+  const std::string name = program_name(variant);
+  const std::string help = help_text(variant);
+  const std::string usage = "usage: " + name + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+  SubstProgram program(variant);
+  return splice::run_page(splice::kCurrentGeneration, {name, help, usage}, program, command_line,
+                          console, err);
 }
 
 }  // namespace subst

@@ -17,7 +17,7 @@ namespace subst {
 enum class SubstVariant { Subst, SubstPre };
 
 struct RunOptions {
-  std::string comment_colour = "008000";
+  std::string comment_colour = splice::kDefaultCommentColour;
   std::string font_size = "4";
   std::string font_face = "Courier New";
   std::optional<std::string> background_colour;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/version.h"
+#include "splice/page_run.h"
 #include "splice/testing/check_run.h"
 #include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
@@ -36,12 +37,13 @@ TEST(ParseCommandLine, OnlyThreeArgumentsNameTheMarker) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size());
-    CommandLine cmd;
-    ASSERT_EQ(c.ok, parse_command_line(c.args, cmd));
+    const std::optional<splice::PageCommand> cmd =
+        splice::parse_page_command(splice::kFirstGeneration, c.args);
+    ASSERT_EQ(c.ok, cmd.has_value());
     if (!c.ok) continue;
-    EXPECT_EQ("t", cmd.template_path);
-    EXPECT_EQ("d", cmd.source_dir);
-    EXPECT_EQ(c.name, cmd.marker_name);
+    EXPECT_EQ("t", cmd->template_path);
+    EXPECT_EQ("d", cmd->source_dir);
+    EXPECT_EQ(c.name, cmd->marker_name);
   }
 }
 

@@ -1,22 +1,20 @@
-// The run of subst2, from the command line to the output page. The engine
-// does the work; this file only chooses the second generation's settings.
+// subst2: its options, its passes and its page's look; the page run and the
+// second generation's settings do the rest.
 
 #include "subst2/driver.h"
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/marking.h"
-#include "splice/page_io.h"
-#include "splice/pass.h"
+#include "splice/page_run.h"
 #include "splice/render.h"
-#include "splice/template.h"
 
 namespace subst2 {
 
 namespace {
 
 constexpr char kProgram[] = "subst2";
-constexpr char kCommentColour[] = "008000";
+constexpr char kUsage[] = "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
 
 constexpr char kHelp[] =
     "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
@@ -53,25 +51,47 @@ splice::PageLayout page_layout(const RunOptions& o) {
   return {opening, ""};
 }
 
-// Every pass traces each mark it makes and ends its console line; a word
-// inside an earlier mark is whole again.
-void mark_group(std::string& text, const RunOptions& o, std::size_t group, std::ostream& out) {
-  static const std::vector<std::string> kNoWords;
-  const std::vector<std::string>& words =
-      group < o.keyword_lists.size() ? o.keyword_lists[group] : kNoWords;
-  const splice::KeywordMarking how{splice::MarkRule::IgnoreMarks, true};
-  splice::mark_keywords(text, words, o.colour(group), o.delimiters, how, out);
-  out << '\n';
-}
+// subst2's options and passes: one pass per keyword group, the first always
+// (with no words when there is no group); each traces every mark it makes and
+// ends its console line.
+class Subst2Program : public splice::PageProgram {
+ public:
+  void parse_options(const std::vector<std::string>& options, splice::Status& status) override {
+    std::vector<std::string> warnings;
+    subst2::parse_options(options, opts_, warnings);
+    for (const std::string& w : warnings) status.warning(w);
+  }
 
-// One pass per keyword group; the first always runs, with no words when
-// there is no group.
-void run_passes(splice::PassChain& chain, const RunOptions& o, std::ostream& out) {
-  std::size_t group = 0;
-  do {
-    chain.pass([&](std::string& text) { mark_group(text, o, group, out); });
-  } while (++group < o.keyword_lists.size());
-}
+  void run_passes(splice::PassChain& chain, splice::Status& status) override {
+    static const std::vector<std::string> kNoWords;
+    splice::KeywordMarking how{splice::kSecondGeneration.mark_rule, {}};
+    how.trace = [&](std::string_view marked, std::string_view rest, splice::Pos pos) {
+      status.progress(marked);
+      status.progress(rest);
+      status.progress(' ' + std::to_string(pos) + "\n*");
+    };
+    std::size_t group = 0;
+    do {
+      const std::vector<std::string>& words =
+          group < opts_.keyword_lists.size() ? opts_.keyword_lists[group] : kNoWords;
+      chain.pass([&](std::string& text) {
+        splice::mark_keywords(text, words, opts_.colour(group), opts_.delimiters, how);
+      });
+      status.progress('\n');
+    } while (++group < opts_.keyword_lists.size());
+  }
+
+  splice::PageLayout page_layout(int /*indent_width*/) const override {
+    return subst2::page_layout(opts_);
+  }
+
+  splice::ListingStyle listing_style() const override {
+    return {splice::kDefaultCommentColour, opts_.line_numbers, opts_.delimiters};
+  }
+
+ private:
+  RunOptions opts_;
+};
 
 }  // namespace
 
@@ -109,59 +129,11 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
   }
 }
 
-namespace {
-
-int run_page(const std::vector<std::string>& command_line, std::ostream& console,
-             std::ostream& err) {
-  if (platform::answer_help_or_version(command_line, kProgram, kHelp, console)) return 0;
-  splice::PageCommand cmd;
-  if (const auto exit_code = splice::start_page_command(command_line, kProgram, cmd, err)) {
-    return *exit_code;
-  }
-  const splice::PageRun& page = cmd.page;
-  // The trace tells of work on files the run keeps; a check run keeps none
-  // and shows only its warnings and its verdict.
-  std::ostream quiet(nullptr);
-  std::ostream& out = cmd.check ? quiet : console;
-  const auto fail = [&](const std::string& what) {
-    err << kProgram << ": " << what << '\n';
-    return 1;
-  };
-
-  RunOptions opts;
-  std::vector<std::string> warnings;
-  parse_options(cmd.options, opts, warnings);
-  for (const std::string& w : warnings) err << kProgram << ": warning: " << w << '\n';
-
-  std::string source;
-  std::string cut;
-  std::string why;
-  if (!splice::read_source(page, true, source, cut, why)) return fail(why);
-  if (!cut.empty()) err << kProgram << ": warning: " << cut << '\n';
-  splice::PassChain chain(std::move(source));
-  run_passes(chain, opts, out);
-  const std::string listing = chain.take_listing();
-
-  splice::RenderOptions render;
-  render.comment_colour = kCommentColour;
-  render.line_numbers = opts.line_numbers;
-  render.line_break = "<br>";
-  render.indent_lines = false;
-  splice::RenderState state;
-  const splice::MarkupContext ctx{render, opts.delimiters, 0};
-  const auto finish_page = cmd.check ? splice::check_page : splice::write_page;
-  if (!finish_page(page, listing, page_layout(opts), ctx, state, why)) {
-    return fail(why);
-  }
-  return 0;
-}
-
-}  // namespace
-
 int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
                std::ostream& err) {
-  return platform::run_within_memory(kProgram, err,
-                                     [&] { return run_page(command_line, console, err); });
+  Subst2Program program;
+  return splice::run_page(splice::kSecondGeneration, {kProgram, kHelp, kUsage}, program,
+                          command_line, console, err);
 }
 
 }  // namespace subst2

@@ -1,6 +1,6 @@
 # Regenerates the sample site's output pages (index.html, ring.html,
 # generic.html, licence.html) from their template pages with the built subst:
-#   cmake -DSUBST=build/release/subst -P examples/site/regenerate.cmake
+#   cmake -DSUBST=build/release/bin/subst -P examples/site/regenerate.cmake
 # SITE_DIR (default: this folder) and KEYWORDS (default: its ../keywords) let
 # a test regenerate a copy elsewhere.
 cmake_minimum_required(VERSION 3.21)

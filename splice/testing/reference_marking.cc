@@ -23,10 +23,11 @@ bool in_raw_tag(const std::string& text, Pos p) {
 
 }  // namespace
 
-void reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
-                             const std::optional<std::string>& colour,
-                             const splice::DelimiterTable& delimiters,
-                             const splice::KeywordMarking& how, std::ostream& console) {
+int reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
+                            const std::optional<std::string>& colour,
+                            const splice::DelimiterTable& delimiters,
+                            const splice::KeywordMarking& how) {
+  int marks = 0;
   for (const std::string& word : words) {
     const std::string mark = splice::highlight_mark(colour ? *colour : splice::kDefaultMarkColour, word);
     const Pos w = static_cast<Pos>(word.size());
@@ -39,17 +40,19 @@ void reference_mark_keywords(std::string& text, const std::vector<std::string>& 
         p = r + w;
         continue;
       }
-      if (how.trace) console << text << ' ' << r << '\n';
+      if (how.trace) how.trace(text, "", r);
       splice::replace_at(text, word, mark, r);
-      console << '*';
+      ++marks;
       p = r + static_cast<Pos>(mark.size());
     }
   }
+  return marks;
 }
 
-void reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
-                               const std::optional<std::string>& colour,
-                               const splice::DelimiterTable& delimiters, std::ostream& console) {
+int reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
+                              const std::optional<std::string>& colour,
+                              const splice::DelimiterTable& delimiters) {
+  int marks = 0;
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
     const std::string& context = entries[i];
     const std::string& word = entries[i + 1];
@@ -65,10 +68,17 @@ void reference_mark_in_context(std::string& text, const std::vector<std::string>
         continue;
       }
       splice::replace_at(text, word, mark, p + b);
-      console << '*';
+      ++marks;
       p += static_cast<Pos>(mark.size());
     }
   }
+  return marks;
+}
+
+splice::MarkTrace trace_to(std::ostream& out) {
+  return [&out](std::string_view marked, std::string_view rest, Pos pos) {
+    out << marked << rest << ' ' << pos << '\n';
+  };
 }
 
 }  // namespace testing_support

@@ -12,13 +12,17 @@
 
 namespace testing_support {
 
-void reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
-                             const std::optional<std::string>& colour,
-                             const splice::DelimiterTable& delimiters,
-                             const splice::KeywordMarking& how, std::ostream& console);
+int reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
+                            const std::optional<std::string>& colour,
+                            const splice::DelimiterTable& delimiters,
+                            const splice::KeywordMarking& how = {});
 
-void reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
-                               const std::optional<std::string>& colour,
-                               const splice::DelimiterTable& delimiters, std::ostream& console);
+int reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
+                              const std::optional<std::string>& colour,
+                              const splice::DelimiterTable& delimiters);
+
+// A trace that writes each mark's text and position as subst2 shows them:
+// "TEXT POS" and a line end.
+splice::MarkTrace trace_to(std::ostream& out);
 
 }  // namespace testing_support

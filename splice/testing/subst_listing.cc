@@ -43,21 +43,19 @@ std::optional<std::string> render_subst_page(std::string_view source,
   splice::DelimiterTable delimiters;
   for (const std::string& value : settings.delimiters) splice::add_delimiter_pair(value, delimiters);
   std::string text(splice::cut_at_zero(source));
-  std::ostream quiet(nullptr);
   // A pass marks its list one word (one pair) after the other; marking them
   // one at a time here shows a text that runs away before it eats memory.
   for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
     const std::vector<std::string>& entries = settings.context_lists[g];
     for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
       splice::mark_in_context(text, {entries[i], entries[i + 1]},
-                              colour_of(settings.context_colours, g), delimiters, quiet);
+                              colour_of(settings.context_colours, g), delimiters);
       if (text.size() > max_text) return std::nullopt;
     }
   }
   for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
     for (const std::string& word : settings.keyword_lists[g]) {
-      splice::mark_keywords(text, {word}, colour_of(settings.keyword_colours, g), delimiters, {},
-                            quiet);
+      splice::mark_keywords(text, {word}, colour_of(settings.keyword_colours, g), delimiters);
       if (text.size() > max_text) return std::nullopt;
     }
   }

@@ -1,4 +1,4 @@
-#include "subst/reference_run.h"
+#include "subst/testing/reference_run.h"
 
 #include <sstream>
 
@@ -17,34 +17,33 @@ bool reference_subst(std::string_view template_bytes, std::string_view source_by
   if (!splice::scan_template(page, source_dir, marker, true, scan)) return false;
 
   std::ostringstream console;
+  splice::Status status("subst", console, console);
   std::string text(source_bytes);
   int passes = 0;
   const auto pass = [&](const auto& mark) {
     text = std::string(splice::cut_at_zero(text));
     if (run.options.region_only) {
-      const splice::RegionOptions region{run.options.region_dedent, run.options.no_default_dedent,
-                                         variant == SubstVariant::SubstPre};
-      splice::extract_region(text, region, run.default_dedent_pending, console);
+      const splice::RegionOptions region{run.options.region_dedent, run.options.no_default_dedent};
+      splice::show_cut(splice::extract_region(text, region, run.default_dedent_pending),
+                       variant == SubstVariant::SubstPre, status);
     }
-    mark(text);
+    console << std::string(static_cast<std::size_t>(mark(text)), '*');
     console << '|';
     ++passes;
   };
   for (std::size_t g = 0; g < run.context_groups.lists.size(); ++g) {
     pass([&](std::string& t) {
-      testing_support::reference_mark_in_context(t, run.context_groups.lists[g],
-                                                 run.context_groups.colour(g), run.delimiters,
-                                                 console);
+      return testing_support::reference_mark_in_context(t, run.context_groups.lists[g],
+                                                        run.context_groups.colour(g), run.delimiters);
     });
   }
   for (std::size_t g = 0; g < run.keyword_groups.lists.size(); ++g) {
     pass([&](std::string& t) {
-      testing_support::reference_mark_keywords(t, run.keyword_groups.lists[g],
-                                               run.keyword_groups.colour(g), run.delimiters, {},
-                                               console);
+      return testing_support::reference_mark_keywords(t, run.keyword_groups.lists[g],
+                                                      run.keyword_groups.colour(g), run.delimiters);
     });
   }
-  if (passes == 0) pass([](std::string&) {});
+  if (passes == 0) pass([](std::string&) { return 0; });
   console << '\n';
 
   splice::RenderOptions render;

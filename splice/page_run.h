@@ -1,0 +1,70 @@
+#pragma once
+// One run of a page program, from its command line to its output page: the
+// help, the command line, the template page, the source and its passes, the
+// page written or checked, and every message on the way. A program brings
+// what is its own: its options, its passes and its page's look.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "splice/generation.h"
+#include "splice/markup.h"
+#include "splice/pass.h"
+#include "splice/status.h"
+#include "splice/template.h"
+
+namespace splice {
+
+// How a program renders its listing, once its options are read.
+struct ListingStyle {
+  std::string comment_colour;
+  bool line_numbers = false;
+  DelimiterTable delimiters;
+};
+
+class PageProgram {
+ public:
+  virtual ~PageProgram() = default;
+
+  // Reads the arguments after the marker name, loading the files they name;
+  // what it cannot use it reports as warnings on `status`.
+  virtual void parse_options(const std::vector<std::string>& options, Status& status) = 0;
+  // Runs the marking passes over `chain`, with their progress marks.
+  virtual void run_passes(PassChain& chain, Status& status) = 0;
+  // The paragraph around the listing and the closing marker's indentation.
+  virtual PageLayout page_layout(int indent_width) const = 0;
+  virtual ListingStyle listing_style() const = 0;
+};
+
+// The command line once its long options are taken out.
+struct PageCommand {
+  bool check = false;  // "--check": compare the page, write nothing
+  std::string template_path;
+  std::string source_dir;
+  std::optional<std::string> marker_name;  // none: the page's first "<!--" opens the marker
+  std::vector<std::string> options;        // what follows the marker name
+  std::vector<std::string> ignored;        // what a generation without options leaves
+};
+
+// Reads TEMPLATE SOURCEDIR [NAME [OPTION...]] after taking out "--check",
+// wherever it stands; none when fewer than two arguments remain.
+std::optional<PageCommand> parse_page_command(const Generation& generation,
+                                              std::vector<std::string> args);
+
+// What names a program on its console: its name, its --help text and the
+// usage line a bad command line gets.
+struct ProgramText {
+  std::string_view name;
+  std::string_view help;
+  std::string_view usage;
+};
+
+// Runs `program` of generation `generation` on `command_line` (without the
+// program's own name); returns the exit status. A run that runs out of
+// memory says so and changes no file.
+int run_page(const Generation& generation, const ProgramText& text, PageProgram& program,
+             const std::vector<std::string>& command_line, std::ostream& out, std::ostream& err);
+
+}  // namespace splice
