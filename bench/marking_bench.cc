@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "splice/marking.h"
-#include "splice/markup.h"
+#include "splice/render.h"
 #include "splice/testing/reference_marking.h"
 
 namespace {

@@ -22,6 +22,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "splice/region.h"
+#include "splice/testing/reference_search.h"
 #include "splice/text_edit.h"
 
 namespace {
@@ -32,7 +33,7 @@ int plain_dedent(std::string& text, int width) {
   int removed = 0;
   for (splice::Pos k = splice::find_from(text, pattern, 0); k != -1;
        k = splice::find_from(text, pattern, k + 1)) {
-    splice::splice_at(text, pattern, "\n", k);
+    testing_support::replace_at(text, pattern, "\n", k);
     ++removed;
   }
   return removed;

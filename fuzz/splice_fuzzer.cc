@@ -31,7 +31,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/file_io.h"
-#include "splice/markup.h"
+#include "splice/render.h"
 #include "splice/page_writer.h"
 #include "splice/render.h"
 #include "splice/template.h"

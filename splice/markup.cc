@@ -4,6 +4,8 @@
 
 #include "splice/markup.h"
 
+#include "splice/render.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -20,6 +22,28 @@ void add_delimiter_pair(std::string_view value, DelimiterTable& table) {
 }
 
 namespace {
+
+// Reads the listing one byte at a time; handlers take their look-ahead here.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view text) : text_(text) {}
+  // The next byte, or -1 at the end of the input.
+  int get() {
+    const int c = peek();
+    if (c >= 0) ++pos_;
+    return c;
+  }
+  // The next byte without consuming it, or -1 at the end of the input.
+  int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
+  // The bytes not read yet, and a way past the first `n` of them.
+  std::string_view rest() const { return text_.substr(pos_); }
+  void skip(std::size_t n) { pos_ += n; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
 
 bool is_token_space(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -59,8 +83,6 @@ void pass_raw_token(ByteReader& in, std::string& out) {
   }
   for (int i = 0; i < 3; ++i) in.get();
 }
-
-}  // namespace
 
 void handle_slash(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
   // Inside a tag that reaches the page as HTML a slash is just a slash.
@@ -162,7 +184,6 @@ void close_open_colour(RenderState& st, std::string& out) {
   st.comment = CommentState::None;
 }
 
-namespace {
 
 // How the main loop writes each byte outside a markup sequence, in normal
 // and in raw mode: most bytes are copied as they are or escaped on their
@@ -232,6 +253,7 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
   const PlainForms normal(ctx, false);
   const PlainForms raw(ctx, true);
   ByteReader in(listing);
+  write_line_number(ctx.opts, st, out);  // the first line's; each line end writes the next
   for (;;) {
     if (out.size() >= block) flush();
     // A run that needs no handler, written in one step, then one byte that does.

@@ -1,4 +1,4 @@
-#include "splice/markup.h"
+#include "splice/render.h"
 
 #include <random>
 

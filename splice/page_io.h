@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "splice/markup.h"
+#include "splice/render.h"
 #include "splice/template.h"
 
 namespace splice {

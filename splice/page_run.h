@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "splice/generation.h"
-#include "splice/markup.h"
-#include "splice/pass.h"
+#include "splice/render.h"
+#include "splice/pass_chain.h"
 #include "splice/status.h"
 #include "splice/template.h"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "splice/testing/reference_search.h"
 #include "splice/text_edit.h"
 
 namespace splice {
@@ -64,7 +65,7 @@ int plain_dedent(std::string& text, int width) {
   const std::string pattern = "\n" + std::string(static_cast<std::size_t>(width), ' ');
   int removed = 0;
   for (Pos k = find_from(text, pattern, 0); k != -1; k = find_from(text, pattern, k + 1)) {
-    splice_at(text, pattern, "\n", k);
+    testing_support::replace_at(text, pattern, "\n", k);
     ++removed;
   }
   return removed;

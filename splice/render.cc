@@ -25,17 +25,20 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
   out += opts.line_break;
   out += '\n';
   if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');
-  if (opts.line_numbers) {
-    out += "<font color=\"#";
-    out += opts.comment_colour;
-    out += "\">";
-    out += pad_number3(std::to_string(st.line_counter));
-    out += "</font>&nbsp;&nbsp;";
-    ++st.line_counter;
-  }
+  write_line_number(opts, st, out);
 }
 
 }  // namespace
+
+void write_line_number(const RenderOptions& opts, RenderState& st, std::string& out) {
+  if (!opts.line_numbers) return;
+  out += "<font color=\"#";
+  out += opts.comment_colour;
+  out += "\">";
+  out += pad_number3(std::to_string(st.line_counter));
+  out += "</font>&nbsp;&nbsp;";
+  ++st.line_counter;
+}
 
 void render_char(unsigned char c, const RenderOptions& opts, int indent_width, RenderState& st,
                  std::string& out) {

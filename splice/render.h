@@ -1,10 +1,14 @@
 #pragma once
-// The character renderer: one byte of the listing in its HTML form, and the
-// rendering state that the markup handlers share with it.
+// The listing in HTML: the rendering state, one byte's HTML form, and the
+// whole listing with its markup (render.cc holds the bytes, markup.cc the
+// sequences and the main loop).
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "splice/markup.h"
 
 namespace splice {
 
@@ -16,7 +20,7 @@ struct RenderState {
   CommentState comment = CommentState::None;
   std::size_t pair = 0;  // with Pair: the delimiter pair whose opener it was
   bool raw_mode = false;
-  int line_counter = 2;  // line 1 is numbered by the splice itself
+  int line_counter = 1;  // the number of the next line to number
 };
 
 inline constexpr char kDefaultCommentColour[] = "008000";
@@ -36,9 +40,36 @@ std::string make_spaces(int count);
 // Pads a decimal number to at least three digits: "7" -> "007", "1000" stays.
 std::string pad_number3(std::string_view digits);
 
+// With line numbers on, writes the next line's number, padded to three
+// digits, in the comment colour, and counts it.
+void write_line_number(const RenderOptions& opts, RenderState& st, std::string& out);
+
 // Appends the HTML form of `c` to `out`. A line end closes a line comment's
 // colour, writes the break, the indentation and the next line's number.
 void render_char(unsigned char c, const RenderOptions& opts, int indent_width, RenderState& st,
                  std::string& out);
+
+// Everything the listing's markup reads besides the text and the state.
+struct MarkupContext {
+  const RenderOptions& opts;
+  const DelimiterTable& delimiters;
+  int indent_width;
+};
+
+// Receives rendered text in pieces.
+using TextSink = std::function<void(std::string_view)>;
+
+// Renders the whole listing: escapes, line breaks and numbers, comment
+// colours, raw-mode switches, raw HTML tokens and one-byte delimiter pairs.
+// At most one comment colour is open at a time and only its own closer ends
+// it; one still open at the end is closed there, so the result is always
+// well-formed.
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    std::string& out);
+
+// The same, handing the output to `emit` in blocks of about `block` bytes
+// instead of holding all of it.
+void render_listing(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                    const TextSink& emit, std::size_t block = std::size_t{1} << 16);
 
 }  // namespace splice

@@ -67,6 +67,7 @@ TEST(RenderChar, LineNumbersArePaddedAndCount) {
   opts.line_numbers = true;
   opts.comment_colour = "112233";
   RenderState st;
+  st.line_counter = 2;
   EXPECT_EQ("<br />\n  <font color=\"#112233\">002</font>&nbsp;&nbsp;", rendered("\n", opts, 0, st));
   st.line_counter = 10;
   EXPECT_EQ("<br />\n  <font color=\"#112233\">010</font>&nbsp;&nbsp;", rendered("\n", opts, 0, st));
@@ -78,7 +79,7 @@ TEST(RenderChar, LineNumbersArePaddedAndCount) {
 TEST(RenderChar, CounterStaysWithoutLineNumbers) {
   RenderState st;
   rendered("\n\n\n", {}, 0, st);
-  EXPECT_EQ(2, st.line_counter);
+  EXPECT_EQ(1, st.line_counter);
 }
 
 TEST(RenderChar, OlderBreakWithoutIndentation) {

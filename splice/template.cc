@@ -75,13 +75,7 @@ void splice_page(std::string_view page, const TemplateScan& scan, std::string_vi
                  const TextSink& emit) {
   const std::size_t marker_end = static_cast<std::size_t>(scan.marker_end);
   emit(page.substr(0, marker_end));
-  std::string opening = layout.paragraph_opening;
-  if (ctx.opts.line_numbers) {
-    opening += "<font color=\"#";
-    opening += ctx.opts.comment_colour;
-    opening += "\">001</font>&nbsp;&nbsp;";
-  }
-  emit(opening);
+  emit(layout.paragraph_opening);
   render_listing(listing, ctx, st, emit);
 
   // The old block runs to the fourth token after its first "<!--". Without a

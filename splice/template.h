@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "splice/markup.h"
+#include "splice/render.h"
 #include "splice/text_edit.h"
 
 namespace splice {

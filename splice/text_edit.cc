@@ -55,33 +55,4 @@ Pos find_from(std::string_view text, std::string_view pattern, Pos start) {
   return -1;
 }
 
-WordMatch find_word_from(std::string_view text, std::string_view word, Pos start, MarkRule rule) {
-  const Pos a = find_from(text, word, start);
-  if (a < 0) return {};
-  // Index 0 is a whole word: no boundary test there.
-  if (a == 0) return {0, true};
-  const Pos len = static_cast<Pos>(text.size());
-  const Pos end = a + static_cast<Pos>(word.size());
-  const auto byte = [&](Pos i) { return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); };
-  bool whole = true;
-  if (end < len && is_word_byte(byte(end))) whole = false;
-  if (is_word_byte(byte(a - 1))) whole = false;
-  if (rule == MarkRule::SkipMarked && end + 2 < len && text.substr(static_cast<std::size_t>(end), 3) == "<@/") {
-    whole = false;
-  }
-  return {a, whole};
-}
-
-bool starts_with(std::string_view text, Pos pos, std::string_view prefix) {
-  return text.substr(static_cast<std::size_t>(pos)).starts_with(prefix);
-}
-
-void replace_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos) {
-  text.replace(static_cast<std::size_t>(pos), old.size(), replacement);
-}
-
-void splice_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos) {
-  replace_at(text, old, replacement, pos);
-}
-
 }  // namespace splice

@@ -36,25 +36,4 @@ Pos find_from(std::string_view text, std::string_view pattern, Pos start);
 // "<@/") counts as a whole word: it does not for the current generation.
 enum class MarkRule { SkipMarked, IgnoreMarks };
 
-struct WordMatch {
-  Pos pos = -1;       // first occurrence at or after the start, -1 for none
-  bool whole = false;  // whether that occurrence is a whole word
-};
-
-// The first occurrence of `word` at or after `start` and whether it is a
-// whole word: index 0 always is; elsewhere a word byte before or after it, or
-// (under SkipMarked) "<@/" right after it, makes it partial.
-WordMatch find_word_from(std::string_view text, std::string_view word, Pos start,
-                         MarkRule rule = MarkRule::SkipMarked);
-
-// Whether the bytes of `text` from `pos` on begin with `prefix`.
-bool starts_with(std::string_view text, Pos pos, std::string_view prefix);
-
-// Replaces the old string's length of bytes at `pos` by `replacement`; the
-// text grows as needed. The caller prints the progress mark.
-void replace_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos);
-
-// The same edit, named for removals that shorten the text.
-void splice_at(std::string& text, std::string_view old, std::string_view replacement, Pos pos);
-
 }  // namespace splice

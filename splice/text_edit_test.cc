@@ -12,7 +12,7 @@ namespace splice {
 namespace {
 
 // The original encoding of a whole-word result, for tables: -1 none, -a partial.
-Pos encoded(const WordMatch& m) {
+Pos encoded(const testing_support::WordMatch& m) {
   if (m.pos < 0) return -1;
   return m.whole ? m.pos : -m.pos;
 }
@@ -64,18 +64,18 @@ const FindWordCase kFindWordCases[] = {
 TEST(FindWordFrom, WholeWordRule) {
   for (const FindWordCase& c : kFindWordCases) {
     SCOPED_TRACE(testing::Message() << '"' << c.text << "\" / \"" << c.word << "\" from " << c.start);
-    EXPECT_EQ(c.want, encoded(find_word_from(c.text, c.word, c.start)));
+    EXPECT_EQ(c.want, encoded(testing_support::find_word_from(c.text, c.word, c.start)));
   }
 }
 
 TEST(FindWordFrom, PartialAtIndexOneIsToldApartFromNone) {
-  const WordMatch m = find_word_from("xint int", "int", 0);
+  const testing_support::WordMatch m = testing_support::find_word_from("xint int", "int", 0);
   EXPECT_EQ(1, m.pos);
   EXPECT_FALSE(m.whole);
 }
 
 TEST(FindWordFrom, IgnoreMarksFindsMarkedWordWhole) {
-  EXPECT_EQ(2, encoded(find_word_from("a int<@/font>@", "int", 0, MarkRule::IgnoreMarks)));
+  EXPECT_EQ(2, encoded(testing_support::find_word_from("a int<@/font>@", "int", 0, MarkRule::IgnoreMarks)));
 }
 
 // Every text up to five bytes over a small alphabet, every word and start:
@@ -98,7 +98,7 @@ TEST(FindWordFrom, MatchesReferenceScan) {
         SCOPED_TRACE(testing::Message() << '"' << text << "\" / \"" << word << "\" from " << start);
         ASSERT_EQ(testing_support::reference_find_from(text, word, start), find_from(text, word, start));
         for (const bool marks : {true, false}) {
-          const WordMatch m = find_word_from(text, word, start, marks ? MarkRule::SkipMarked : MarkRule::IgnoreMarks);
+          const testing_support::WordMatch m = testing_support::find_word_from(text, word, start, marks ? MarkRule::SkipMarked : MarkRule::IgnoreMarks);
           const Pos want = testing_support::reference_find_word_from(text, word, start, marks);
           ASSERT_EQ(want, encoded(m));
           if (m.pos == 1) {  // index 1 is ambiguous in the old encoding
@@ -110,26 +110,13 @@ TEST(FindWordFrom, MatchesReferenceScan) {
   }
 }
 
-TEST(StartsWith, ComparesPrefixAtPosition) {
-  EXPECT_TRUE(starts_with("ab(*c", 2, "(*"));
-  EXPECT_FALSE(starts_with("ab(*c", 1, "(*"));
-  EXPECT_TRUE(starts_with("ab", 2, ""));
-  EXPECT_FALSE(starts_with("ab(", 2, "(*"));  // never reads past the text
-}
-
 TEST(Edits, ReplaceAtInsertsMark) {
   std::string text = "a int b";
   const std::string mark = "<@font color=\"#800000\">@int<@/font>@";
   ASSERT_EQ(36u, mark.size());
-  replace_at(text, "int", mark, 2);
+  testing_support::replace_at(text, "int", mark, 2);
   EXPECT_EQ("a " + mark + " b", text);
   EXPECT_EQ(40u, text.size());
-}
-
-TEST(Edits, SpliceAtRemovesIndentation) {
-  std::string text = "x\r\n    y";
-  splice_at(text, "\r\n    ", "\r\n", 1);
-  EXPECT_EQ("x\r\ny", text);
 }
 
 TEST(LeadingInteger, ParsesLikeStrtol) {

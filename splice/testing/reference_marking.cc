@@ -3,6 +3,8 @@
 
 #include "splice/testing/reference_marking.h"
 
+#include "splice/testing/reference_search.h"
+
 namespace testing_support {
 
 using splice::Pos;
@@ -33,7 +35,7 @@ int reference_mark_keywords(std::string& text, const std::vector<std::string>& w
     const Pos w = static_cast<Pos>(word.size());
     Pos p = 0;
     for (;;) {
-      const splice::WordMatch match = splice::find_word_from(text, word, p, how.rule);
+      const WordMatch match = find_word_from(text, word, p, how.rule);
       if (match.pos < 0) break;
       const Pos r = match.pos;
       if (!match.whole || in_raw_tag(text, r) || splice::is_in_comment(text, r, delimiters)) {
@@ -41,7 +43,7 @@ int reference_mark_keywords(std::string& text, const std::vector<std::string>& w
         continue;
       }
       if (how.trace) how.trace(text, "", r);
-      splice::replace_at(text, word, mark, r);
+      replace_at(text, word, mark, r);
       ++marks;
       p = r + static_cast<Pos>(mark.size());
     }
@@ -67,7 +69,7 @@ int reference_mark_in_context(std::string& text, const std::vector<std::string>&
         p += static_cast<Pos>(context.size());
         continue;
       }
-      splice::replace_at(text, word, mark, p + b);
+      replace_at(text, word, mark, p + b);
       ++marks;
       p += static_cast<Pos>(mark.size());
     }

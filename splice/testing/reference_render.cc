@@ -1,30 +1,110 @@
+// The listing's rules written out one byte at a time, from a separate
+// reading of them: every byte is looked at on its own, sequences by looking
+// at the bytes after it. Only render_char and the line numbers are shared.
+
 #include "splice/testing/reference_render.h"
 
 namespace testing_support {
 
+namespace {
+
+using splice::CommentState;
+
+struct Reference {
+  std::string_view text;
+  const splice::MarkupContext& ctx;
+  splice::RenderState& st;
+  std::string& out;
+  std::size_t i = 0;
+
+  bool at(std::size_t k, char c) const { return k < text.size() && text[k] == c; }
+  void plain(unsigned char c) {
+    splice::render_char(c, ctx.opts, ctx.indent_width, st, out);
+  }
+  void open_colour(CommentState kind) {
+    out += "<font color=\"#" + ctx.opts.comment_colour + "\">";
+    st.comment = kind;
+  }
+
+  // "/*# TOKEN */": the token, a font tag's one attribute, then three bytes skipped.
+  void raw_token() {
+    const auto token = [&] {
+      while (i < text.size() && std::string_view(" \t\n\r\v\f").find(text[i]) != std::string_view::npos) ++i;
+      const std::size_t start = i;
+      while (i < text.size() && std::string_view(" \t\n\r\v\f").find(text[i]) == std::string_view::npos) ++i;
+      return text.substr(start, i - start);
+    };
+    const std::string_view first = token();
+    out += first;
+    if (first == "<font") {
+      const std::string_view attribute = token();
+      if (!attribute.empty()) out += " " + std::string(attribute);
+    }
+    i = std::min(text.size(), i + 3);
+  }
+
+  // One byte at i (and what it starts); i moves past what was used.
+  void step() {
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
+    const bool markup = ctx.opts.full_markup;
+    if (c == '/' && at(i, '*') && at(i + 1, '#') && !(markup && st.raw_mode)) {
+      i += 2;
+      return raw_token();
+    }
+    if (!markup) {
+      if (c == '/' && at(i, '*')) {
+        ++i;
+        out += "/*";
+        return;
+      }
+      return plain(c);
+    }
+    if ((c == '<' || c == '>') && at(i, '@')) {
+      ++i;
+      st.raw_mode = c == '<';
+      out += static_cast<char>(c);
+      return;
+    }
+    if (st.raw_mode) return plain(c);
+    const bool none_open = st.comment == CommentState::None;
+    if (c == '/' && none_open && (at(i, '*') || at(i, '/'))) {
+      open_colour(at(i, '*') ? CommentState::Block : CommentState::Line);
+      out += static_cast<char>(c);
+      out += text[i++];
+      return;
+    }
+    if (c == '*' && st.comment == CommentState::Block && at(i, '/')) {
+      ++i;
+      out += "*/</font>";
+      st.comment = CommentState::None;
+      return;
+    }
+    if (c == '/' || c == '*' || c == '<' || c == '>') return plain(c);
+    for (std::size_t k = 0; none_open && k < ctx.delimiters.size(); ++k) {
+      if (ctx.delimiters[k].opener != std::string(1, static_cast<char>(c))) continue;
+      open_colour(CommentState::Pair);
+      st.pair = k;
+      return plain(c);
+    }
+    if (st.comment == CommentState::Pair && ctx.delimiters[st.pair].closer.starts_with(static_cast<char>(c))) {
+      plain(c);
+      out += "</font>";
+      st.comment = CommentState::None;
+      return;
+    }
+    plain(c);
+  }
+};
+
+}  // namespace
+
 void reference_render_listing(std::string_view listing, const splice::MarkupContext& ctx,
                               splice::RenderState& st, std::string& out) {
-  using namespace splice;
-  const auto render = [&](int c) {
-    if (c >= 0) render_char(static_cast<unsigned char>(c), ctx.opts, ctx.indent_width, st, out);
-  };
-  ByteReader in(listing);
-  for (int c = in.get(); c >= 0; c = in.get()) {
-    if (c == '/') {
-      handle_slash(in, ctx, st, out);
-    } else if (!ctx.opts.full_markup) {
-      render(c);
-    } else if (c == '*') {
-      handle_star(in, ctx, st, out);
-    } else if (c == '<') {
-      handle_open_angle(in, ctx, st, out);
-    } else if (c == '>') {
-      handle_close_angle(in, ctx, st, out);
-    } else if (!try_delimiter(static_cast<unsigned char>(c), ctx, st, out)) {
-      render(c);
-    }
-  }
-  close_open_colour(st, out);
+  Reference r{listing, ctx, st, out};
+  splice::write_line_number(ctx.opts, st, out);
+  while (r.i < listing.size()) r.step();
+  if (st.comment != CommentState::None) out += "</font>";
+  st.comment = CommentState::None;
 }
 
 }  // namespace testing_support

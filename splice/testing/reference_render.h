@@ -1,11 +1,12 @@
 #pragma once
-// The listing's main loop as first written: every byte dispatched on its own.
-// The loop that copies runs of bytes is checked against it.
+// The listing's rules applied one byte at a time, written apart from the
+// renderer's handlers and its loop over runs of bytes, which are checked
+// against it.
 
 #include <string>
 #include <string_view>
 
-#include "splice/markup.h"
+#include "splice/render.h"
 
 namespace testing_support {
 

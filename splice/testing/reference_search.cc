@@ -31,4 +31,29 @@ Pos reference_find_word_from(std::string_view text, std::string_view word, Pos s
   return a;
 }
 
+WordMatch find_word_from(std::string_view text, std::string_view word, splice::Pos start,
+                         splice::MarkRule rule) {
+  using splice::Pos;
+  const Pos a = splice::find_from(text, word, start);
+  if (a < 0) return {};
+  // Index 0 is a whole word: no boundary test there.
+  if (a == 0) return {0, true};
+  const Pos len = static_cast<Pos>(text.size());
+  const Pos end = a + static_cast<Pos>(word.size());
+  const auto byte = [&](Pos i) { return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); };
+  bool whole = true;
+  if (end < len && splice::is_word_byte(byte(end))) whole = false;
+  if (splice::is_word_byte(byte(a - 1))) whole = false;
+  if (rule == splice::MarkRule::SkipMarked && end + 2 < len &&
+      text.substr(static_cast<std::size_t>(end), 3) == "<@/") {
+    whole = false;
+  }
+  return {a, whole};
+}
+
+void replace_at(std::string& text, std::string_view old, std::string_view replacement,
+                splice::Pos pos) {
+  text.replace(static_cast<std::size_t>(pos), old.size(), replacement);
+}
+
 }  // namespace testing_support

@@ -1,6 +1,6 @@
 // The pass chain: one text in memory, edited by every pass in turn.
 
-#include "splice/pass.h"
+#include "splice/pass_chain.h"
 
 #include "platform/file_io.h"
 #include "splice/text_edit.h"
