@@ -39,11 +39,20 @@ std::string from_text_mode(std::string_view bytes) {
 std::string to_text_mode(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') bytes.push_back('\r');
-    bytes.push_back(c);
-  }
+  append_text_mode(text, bytes);
   return bytes;
+}
+
+void append_text_mode(std::string_view text, std::string& out) {
+  // One run of bytes up to each LF at a time.
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t lf = text.find('\n', from);
+    const std::size_t to = lf == std::string_view::npos ? text.size() : lf;
+    out.append(text, from, to - from);
+    if (lf == std::string_view::npos) break;
+    out += "\r\n";
+    from = lf + 1;
+  }
 }
 
 namespace {

@@ -17,6 +17,9 @@ void from_text_mode_in_place(std::string& bytes);
 // Text-mode write: every LF becomes CR LF.
 std::string to_text_mode(std::string_view text);
 
+// The same, appended to `out`.
+void append_text_mode(std::string_view text, std::string& out);
+
 // A backslash separates directories on every platform; elsewhere the path
 // is used as given.
 std::string native_path(std::string_view path);

@@ -22,16 +22,8 @@ std::string highlight_mark(std::string_view colour, std::string_view word) {
 
 std::vector<std::string> split_word_list(std::string_view bytes) {
   std::vector<std::string> words;
-  const auto space = [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-  };
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    while (i < bytes.size() && space(bytes[i])) ++i;
-    const std::size_t start = i;
-    while (i < bytes.size() && !space(bytes[i])) ++i;
-    if (i > start) words.emplace_back(bytes.substr(start, i - start));
-  }
+  std::size_t pos = 0;
+  while (const std::optional<std::string_view> word = next_token(bytes, pos)) words.emplace_back(*word);
   return words;
 }
 

@@ -45,17 +45,14 @@ class ByteReader {
 };
 
 
-bool is_token_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// Reads one whitespace-separated token; the white space after it stays
+// Reads one white-space separated token; the white space after it stays
 // unread. Returns false when the input ends before a token starts.
 bool read_token(ByteReader& in, std::string& token) {
-  while (is_token_space(in.peek())) in.get();
-  if (in.peek() < 0) return false;
-  token.clear();
-  while (in.peek() >= 0 && !is_token_space(in.peek())) token += static_cast<char>(in.get());
+  std::size_t pos = 0;
+  const std::optional<std::string_view> found = next_token(in.rest(), pos);
+  in.skip(pos);
+  if (!found) return false;
+  token = *found;
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "splice/page_writer.h"
 
-#include <cstring>
+#include "platform/file_io.h"
 
 namespace splice {
 
@@ -10,17 +10,7 @@ PageWriter::PageWriter(Sink sink) : sink_(std::move(sink)) {
 
 void PageWriter::write(std::string_view text) {
   if (failed_) return;
-  // Text-mode line ends, one run of bytes up to each LF at a time.
-  for (std::size_t from = 0; from < text.size();) {
-    const void* lf = std::memchr(text.data() + from, '\n', text.size() - from);
-    const std::size_t to = lf == nullptr ? text.size()
-                                         : static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-    bytes_.append(text, from, to - from);
-    if (lf == nullptr) break;
-    bytes_ += "\r\n";
-    from = to + 1;
-    if (bytes_.size() >= kBlock) flush();
-  }
+  platform::append_text_mode(text, bytes_);
   if (bytes_.size() >= kBlock) flush();
 }
 

@@ -8,23 +8,12 @@ namespace splice {
 
 namespace {
 
-bool is_page_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Reads the page token by token; `pos` is just after the last token read.
 struct TokenCursor {
   std::string_view text;
   std::size_t pos = 0;
 
-  // The next token, or nothing when the page ends first.
-  std::optional<std::string_view> next() {
-    while (pos < text.size() && is_page_space(text[pos])) ++pos;
-    if (pos == text.size()) return std::nullopt;
-    const std::size_t start = pos;
-    while (pos < text.size() && !is_page_space(text[pos])) ++pos;
-    return text.substr(start, pos - start);
-  }
+  std::optional<std::string_view> next() { return next_token(text, pos); }
 };
 
 }  // namespace

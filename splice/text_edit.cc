@@ -55,4 +55,13 @@ Pos find_from(std::string_view text, std::string_view pattern, Pos start) {
   return -1;
 }
 
+std::optional<std::string_view> next_token(std::string_view text, std::size_t& pos) {
+  const auto white = [&](std::size_t i) { return is_white_space(static_cast<unsigned char>(text[i])); };
+  while (pos < text.size() && white(pos)) ++pos;
+  if (pos == text.size()) return std::nullopt;
+  const std::size_t start = pos;
+  while (pos < text.size() && !white(pos)) ++pos;
+  return text.substr(start, pos - start);
+}
+
 }  // namespace splice

@@ -3,6 +3,7 @@
 // Texts are byte strings without zero bytes (`cut_at_zero` makes them so).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ inline bool is_word_byte(unsigned char c) {
 // The leading decimal integer of an option value, after white space and a
 // sign; 0 when it has no digits, clamped to the range of int.
 int leading_integer(std::string_view text);
+
+// The white space between tokens and words: space, tab, LF, VT, FF and CR.
+inline bool is_white_space(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next white-space separated token at or after `pos`, leaving `pos` just
+// after it; none, with `pos` at the end, when the text ends first.
+std::optional<std::string_view> next_token(std::string_view text, std::size_t& pos);
 
 // The text up to its first zero byte: a zero byte in a file ends its text.
 std::string_view cut_at_zero(std::string_view bytes);
