@@ -9,6 +9,15 @@
 # streams "@PROJECT_VERSION@" stands for the VERSION given to this script, so a
 # version bump changes no case.
 #
+# A case that names page.htm in its arguments and has no in/page.htm gets
+# tests/default-page.htm copied in as page.htm, an input file like any other:
+# most cases need only a bare marker pair and should not each carry a copy. A
+# case that wants page.htm missing names its page otherwise. CASE_DIR/why (one
+# or two lines: what the case pins and why) heads the message of a failing
+# case; a differing stream or file is shown at its first differing byte.
+# The exit status is left in WORK_DIR.status beside WORK_DIR.stdout and
+# WORK_DIR.stderr, for tests/scripts/regenerate_case.py.
+#
 # Optional: EMULATOR, a command that runs PROGRAM (wine for the Windows
 # build); TARGET_SYSTEM, the system PROGRAM was built for. For Windows the
 # console streams are compared as a Windows text-mode stream writes them
@@ -63,6 +72,9 @@ if(EXISTS ${CASE_DIR}/args)
     endif()
     string(SUBSTRING "${args_text}" 0 ${eol} arg)
     string(APPEND command " [==[${arg}]==]")
+    if(arg STREQUAL "page.htm")
+      set(names_page_htm TRUE)
+    endif()
     math(EXPR rest "${eol} + 1")
     string(LENGTH "${args_text}" length)
     if(rest GREATER_EQUAL length)
@@ -71,6 +83,13 @@ if(EXISTS ${CASE_DIR}/args)
       string(SUBSTRING "${args_text}" ${rest} -1 args_text)
     endif()
   endwhile()
+endif()
+
+set(default_page "")
+if(names_page_htm AND NOT EXISTS ${CASE_DIR}/in/page.htm)
+  get_filename_component(default_page ${CMAKE_CURRENT_LIST_DIR}/../tests/default-page.htm ABSOLUTE)
+  file(COPY_FILE ${default_page} ${WORK_DIR}/page.htm)
+  list(APPEND input_files page.htm)
 endif()
 
 if(CMAKE_HOST_WIN32)
@@ -87,11 +106,92 @@ execute_process(COMMAND ${command}
                 OUTPUT_FILE [==[${out_file}]==]
                 ERROR_FILE [==[${err_file}]==]
                 RESULT_VARIABLE status)")
+file(WRITE ${WORK_DIR}.status "${status}\n")
 
 set(failures "")
-macro(fail what)
-  string(APPEND failures "  ${what}\n")
-endmacro()
+# A function, not a macro: a macro would read the backslashes of an escaped
+# byte a second time.
+function(fail what)
+  set(failures "${failures}  ${what}\n" PARENT_SCOPE)
+endfunction()
+
+# Hex digits keep every byte; pairs are split apart so that a match cannot
+# straddle two bytes.
+function(read_hex_bytes path result)
+  file(READ ${path} hex HEX)
+  string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
+  set(${result} "${hex}" PARENT_SCOPE)
+endfunction()
+
+# Bytes as read_hex_bytes gives them, as text in which every byte is visible:
+# CR, LF and tab as \r \n \t, other bytes outside printable ASCII as \xHH.
+function(escape_bytes hex result)
+  set(text "")
+  string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${hex}")
+  foreach(byte IN LISTS bytes)
+    math(EXPR code "0x${byte}")
+    if(byte STREQUAL "0a")
+      string(APPEND text "\\n")
+    elseif(byte STREQUAL "0d")
+      string(APPEND text "\\r")
+    elseif(byte STREQUAL "09")
+      string(APPEND text "\\t")
+    elseif(byte STREQUAL "5c" OR byte STREQUAL "22")
+      string(ASCII ${code} char)
+      string(APPEND text "\\${char}")
+    elseif(code GREATER_EQUAL 32 AND code LESS 127)
+      string(ASCII ${code} char)
+      string(APPEND text "${char}")
+    else()
+      string(APPEND text "\\x${byte}")
+    endif()
+  endforeach()
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Where two byte strings (as read_hex_bytes gives them) first differ, with
+# up to 40 bytes of each around that point and a caret under it.
+function(describe_difference want got result)
+  string(LENGTH "${want}" want_size)
+  string(LENGTH "${got}" got_size)
+  math(EXPR want_size "${want_size} / 3")
+  math(EXPR got_size "${got_size} / 3")
+  # Binary search for the length of the common prefix, in bytes.
+  set(low 0)
+  set(high ${want_size})
+  if(got_size LESS want_size)
+    set(high ${got_size})
+  endif()
+  while(low LESS high)
+    math(EXPR middle "(${low} + ${high} + 1) / 2")
+    math(EXPR chars "${middle} * 3")
+    string(SUBSTRING "${want}" 0 ${chars} want_prefix)
+    string(SUBSTRING "${got}" 0 ${chars} got_prefix)
+    if(want_prefix STREQUAL got_prefix)
+      set(low ${middle})
+    else()
+      math(EXPR high "${middle} - 1")
+    endif()
+  endwhile()
+  set(from 0)
+  if(low GREATER 20)
+    math(EXPR from "${low} - 20")
+  endif()
+  math(EXPR before_chars "(${low} - ${from}) * 3")
+  math(EXPR from_chars "${from} * 3")
+  string(SUBSTRING "${want}" ${from_chars} ${before_chars} before)
+  escape_bytes("${before}" before)
+  string(LENGTH "${before}" caret_column)
+  string(REPEAT " " ${caret_column} caret)
+  foreach(side want got)
+    string(SUBSTRING "${${side}}" ${from_chars} 120 bytes)
+    escape_bytes("${bytes}" ${side}_text)
+  endforeach()
+  set(${result} "at byte ${low} (expected ${want_size} bytes, got ${got_size}):
+      expected: \"${want_text}\"
+      actual:   \"${got_text}\"
+                 ${caret}^" PARENT_SCOPE)
+endfunction()
 
 function(same_bytes expected actual result)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${expected} ${actual}
@@ -110,14 +210,6 @@ endif()
 if(NOT "${status}" STREQUAL "${want_status}")
   fail("exit status ${status}, expected ${want_status}")
 endif()
-
-# Hex digits keep every byte; pairs are split apart so that a match cannot
-# straddle two bytes.
-function(read_hex_bytes path result)
-  file(READ ${path} hex HEX)
-  string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
-  set(${result} "${hex}" PARENT_SCOPE)
-endfunction()
 
 foreach(stream stdout stderr)
   set(actual ${WORK_DIR}.${stream})
@@ -141,8 +233,8 @@ foreach(stream stdout stderr)
   endif()
   read_hex_bytes(${actual} got)
   if(NOT got STREQUAL want)
-    file(READ ${actual} text)
-    fail("${stream} differs; it was:\n${text}")
+    describe_difference("${want}" "${got}" where)
+    fail("${stream} differs ${where}\n    see ${actual}")
   endif()
 endforeach()
 
@@ -152,7 +244,10 @@ foreach(f IN LISTS expected_files)
   else()
     same_bytes(${CASE_DIR}/expected/${f} ${WORK_DIR}/${f} same)
     if(NOT same)
-      fail("file ${f} differs from expected/${f}: see ${WORK_DIR}/${f}")
+      read_hex_bytes(${CASE_DIR}/expected/${f} want)
+      read_hex_bytes(${WORK_DIR}/${f} got)
+      describe_difference("${want}" "${got}" where)
+      fail("file ${f} differs from expected/${f} ${where}\n    see ${WORK_DIR}/${f}")
     endif()
   endif()
 endforeach()
@@ -163,7 +258,11 @@ foreach(f IN LISTS input_files)
     if(NOT EXISTS ${WORK_DIR}/${f})
       fail("input file ${f} is gone")
     else()
-      same_bytes(${CASE_DIR}/in/${f} ${WORK_DIR}/${f} same)
+      set(original ${CASE_DIR}/in/${f})
+      if(f STREQUAL "page.htm" AND default_page)
+        set(original ${default_page})
+      endif()
+      same_bytes(${original} ${WORK_DIR}/${f} same)
       if(NOT same)
         fail("input file ${f} was changed")
       endif()
@@ -181,5 +280,11 @@ foreach(f IN LISTS left)
 endforeach()
 
 if(failures)
+  if(EXISTS ${CASE_DIR}/why)
+    file(READ ${CASE_DIR}/why why)
+    string(STRIP "${why}" why)
+    string(REPLACE "\n" "\n       " why "${why}")
+    string(PREPEND failures "  why: ${why}\n")
+  endif()
   message(FATAL_ERROR "case ${CASE_DIR}:\n${failures}")
 endif()
