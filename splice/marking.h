@@ -35,25 +35,28 @@ std::vector<std::string> split_line_list(std::string_view bytes);
 
 // Whether position `n` counts as inside a comment: going back from `n`, the
 // first pair opener or "/*" says inside, a closer or "*/" outside, and a "//"
-// inside unless a line end lies between it and `n`. Only the first delimiter
-// pair takes part.
-bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters);
+// (or a non-empty `line_comment`) inside unless a line end lies between it
+// and `n`. Only the first delimiter pair takes part.
+bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters,
+                   std::string_view line_comment = {});
 
 struct KeywordMarking {
   MarkRule rule = MarkRule::SkipMarked;
   bool trace = false;  // print the work text and position before each mark
 };
 
-// Wraps every whole occurrence of each word outside comments in its mark,
-// word by word in list order; prints "*" per mark on `console`.
+// Wraps every whole occurrence of each word outside comments (as
+// is_in_comment tells them) in its mark, word by word in list order; prints
+// "*" per mark on `console`.
 void mark_keywords(std::string& text, const std::vector<std::string>& words,
                    const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                   const KeywordMarking& how, std::ostream& console);
+                   const KeywordMarking& how, std::ostream& console,
+                   std::string_view line_comment = {});
 
 // For each (context, word) pair of `entries`, marks the word's first place in
 // every occurrence of the context outside comments; prints "*" per mark.
 void mark_in_context(std::string& text, const std::vector<std::string>& entries,
                      const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                     std::ostream& console);
+                     std::ostream& console, std::string_view line_comment = {});
 
 }  // namespace splice

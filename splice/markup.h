@@ -48,6 +48,7 @@ struct MarkupContext {
   const RenderOptions& opts;
   const DelimiterTable& delimiters;
   int indent_width;
+  std::string line_comment = {};  // opens a colour to the line's end, as "//" does; empty: none
 };
 
 // Each handler is called right after the main loop has read its character and
@@ -63,6 +64,15 @@ void handle_close_angle(ByteReader& in, const MarkupContext& ctx, RenderState& s
 // (the first byte of that pair's closer); returns whether it did. In raw mode
 // no byte belongs to a pair.
 bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, std::string& out);
+
+// Called with each byte `c` the main loop reads, before any other handler:
+// when no colour is open and not in raw mode, and `c` and the bytes after it
+// spell the context's line comment, writes the colour tag and the opener's
+// bytes as text, takes them from `in` and returns true. An opener one of
+// whose bytes starts "<@", ">@" or "/*#" is left to those sequences: they
+// carry the marks and the author's tags.
+bool try_line_comment(unsigned char c, ByteReader& in, const MarkupContext& ctx, RenderState& st,
+                      std::string& out);
 
 // Writes the end tag of a comment colour that is still open.
 void close_open_colour(RenderState& st, std::string& out);

@@ -26,7 +26,8 @@ bool in_raw_tag(const std::string& text, Pos p) {
 void reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
                              const std::optional<std::string>& colour,
                              const splice::DelimiterTable& delimiters,
-                             const splice::KeywordMarking& how, std::ostream& console) {
+                             const splice::KeywordMarking& how, std::ostream& console,
+                             std::string_view line_comment) {
   for (const std::string& word : words) {
     const std::string mark = splice::highlight_mark(colour ? *colour : splice::kDefaultMarkColour, word);
     const Pos w = static_cast<Pos>(word.size());
@@ -35,7 +36,7 @@ void reference_mark_keywords(std::string& text, const std::vector<std::string>& 
       const splice::WordMatch match = splice::find_word_from(text, word, p, how.rule);
       if (match.pos < 0) break;
       const Pos r = match.pos;
-      if (!match.whole || in_raw_tag(text, r) || splice::is_in_comment(text, r, delimiters)) {
+      if (!match.whole || in_raw_tag(text, r) || splice::is_in_comment(text, r, delimiters, line_comment)) {
         p = r + w;
         continue;
       }
@@ -49,7 +50,8 @@ void reference_mark_keywords(std::string& text, const std::vector<std::string>& 
 
 void reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
                                const std::optional<std::string>& colour,
-                               const splice::DelimiterTable& delimiters, std::ostream& console) {
+                               const splice::DelimiterTable& delimiters, std::ostream& console,
+                               std::string_view line_comment) {
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
     const std::string& context = entries[i];
     const std::string& word = entries[i + 1];
@@ -60,7 +62,7 @@ void reference_mark_in_context(std::string& text, const std::vector<std::string>
     for (;;) {
       p = splice::find_from(text, context, p);
       if (p < 0) break;
-      if (in_raw_tag(text, p + b) || splice::is_in_comment(text, p, delimiters)) {
+      if (in_raw_tag(text, p + b) || splice::is_in_comment(text, p, delimiters, line_comment)) {
         p += static_cast<Pos>(context.size());
         continue;
       }

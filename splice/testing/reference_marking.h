@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "splice/marking.h"
@@ -15,10 +16,12 @@ namespace testing_support {
 void reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
                              const std::optional<std::string>& colour,
                              const splice::DelimiterTable& delimiters,
-                             const splice::KeywordMarking& how, std::ostream& console);
+                             const splice::KeywordMarking& how, std::ostream& console,
+                             std::string_view line_comment = {});
 
 void reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
                                const std::optional<std::string>& colour,
-                               const splice::DelimiterTable& delimiters, std::ostream& console);
+                               const splice::DelimiterTable& delimiters, std::ostream& console,
+                               std::string_view line_comment = {});
 
 }  // namespace testing_support

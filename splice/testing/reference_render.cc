@@ -10,6 +10,7 @@ void reference_render_listing(std::string_view listing, const splice::MarkupCont
   };
   ByteReader in(listing);
   for (int c = in.get(); c >= 0; c = in.get()) {
+    if (try_line_comment(static_cast<unsigned char>(c), in, ctx, st, out)) continue;
     if (c == '/') {
       handle_slash(in, ctx, st, out);
     } else if (!ctx.opts.full_markup) {
