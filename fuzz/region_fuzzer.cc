@@ -62,7 +62,8 @@ void check_named_region(std::string_view text, std::string_view name) {
   const std::string alone = "//////// " + std::string(name);
   if (!got) {
     for (const std::string_view line : source) {
-      fuzz::check(line != alone && line != alone + "\r", "a region whose opener stands alone was not found");
+      fuzz::check(line != alone && line != alone + "\r",
+                  "a region whose opener stands alone was not found");
     }
     return;
   }
@@ -73,13 +74,16 @@ void check_named_region(std::string_view text, std::string_view name) {
     fuzz::check(numbers[k] >= 1 && (k == 0 || numbers[k] > numbers[k - 1]),
                 "line numbers not increasing from 1");
     if (got->text.empty()) break;  // an empty region: the number of the line after its opener
-    fuzz::check(static_cast<std::size_t>(numbers[k]) <= source.size(), "a line number past the text");
+    fuzz::check(static_cast<std::size_t>(numbers[k]) <= source.size(),
+                "a line number past the text");
     const std::string_view line = source[static_cast<std::size_t>(numbers[k]) - 1];
     // The last kept line lost its line end, CR included.
-    const bool same = line == kept[k] || (k + 1 == kept.size() && line.size() == kept[k].size() + 1 &&
-                                          line.starts_with(kept[k]) && line.back() == '\r');
+    const bool last_without_cr = k + 1 == kept.size() && line.size() == kept[k].size() + 1 &&
+                                 line.starts_with(kept[k]) && line.back() == '\r';
+    const bool same = line == kept[k] || last_without_cr;
     fuzz::check(same, "a kept line differs from its source line");
-    fuzz::check(kept[k].find(splice::kRegionMarker) == std::string_view::npos, "a marker line kept");
+    fuzz::check(kept[k].find(splice::kRegionMarker) == std::string_view::npos,
+                "a marker line kept");
   }
 }
 
@@ -97,7 +101,8 @@ void check_expand_tabs(const std::string& text, int width) {
   fuzz::check(before.size() == after.size(), "the lines changed in number");
   for (std::size_t k = 0; k < before.size(); ++k) {
     if (before[k].ends_with('\t')) {
-      fuzz::check(after[k].size() % static_cast<std::size_t>(width) == 0, "a tab ends off a tab stop");
+      fuzz::check(after[k].size() % static_cast<std::size_t>(width) == 0,
+                  "a tab ends off a tab stop");
     }
   }
 }
@@ -105,14 +110,16 @@ void check_expand_tabs(const std::string& text, int width) {
 void check_common_dedent(const std::string& text) {
   std::string dedented = text;
   const std::string removed = splice::remove_common_indentation(dedented);
-  fuzz::check(removed.find_first_not_of(" \t") == std::string::npos, "removed more than indentation");
+  fuzz::check(removed.find_first_not_of(" \t") == std::string::npos,
+              "removed more than indentation");
   const std::vector<std::string_view> before = lines_of(text);
   const std::vector<std::string_view> after = lines_of(dedented);
   fuzz::check(before.size() == after.size(), "the lines changed in number");
   for (std::size_t k = 0; k < before.size(); ++k) {
     if (splice::is_blank_line(before[k])) {
-      fuzz::check(before[k].ends_with(after[k]) && before[k].size() - after[k].size() <= removed.size(),
-                  "a blank line lost more than the run");
+      const bool lost_part = before[k].ends_with(after[k]) &&
+                             before[k].size() - after[k].size() <= removed.size();
+      fuzz::check(lost_part, "a blank line lost more than the run");
     } else {
       fuzz::check(removed + std::string(after[k]) == before[k], "a line did not lose the run");
     }

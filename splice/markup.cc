@@ -205,7 +205,9 @@ class PlainForms {
     for (const unsigned char c : {'\n', '/'}) length_[c] = kHandled;
     if (!ctx.opts.full_markup) return;
     for (const unsigned char c : {'*', '<', '>'}) length_[c] = kHandled;
-    if (!ctx.line_comment.empty()) length_[static_cast<unsigned char>(ctx.line_comment[0])] = kHandled;
+    if (!ctx.line_comment.empty()) {
+      length_[static_cast<unsigned char>(ctx.line_comment[0])] = kHandled;
+    }
     for (const DelimiterPair& pair : ctx.delimiters) {
       if (pair.opener.size() != 1) continue;
       length_[static_cast<unsigned char>(pair.opener[0])] = kHandled;

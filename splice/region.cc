@@ -58,16 +58,16 @@ std::optional<NamedRegion> extract_named_region(std::string_view text, std::stri
     const std::size_t lf = text.find('\n', start);
     const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
     const std::string_view line = text.substr(start, next - start);
-    const std::string_view content = line.substr(0, line.size() - (lf == std::string_view::npos ? 0 : 1));
+    const std::size_t end = lf == std::string_view::npos ? next : lf;
+    const std::string_view content = text.substr(start, end - start);
     ++number;
     start = next;
     const MarkerLine m = read_marker(content);
+    const bool names_it = !name.empty() && m.name == name;
     if (!open) {
-      if (!name.empty() && m.name == name) {
-        open = true;
-        opener = number;
-      }
-    } else if (m.bare || (!name.empty() && m.name == name)) {
+      open = names_it;
+      opener = number;
+    } else if (m.bare || names_it) {
       break;
     } else if (!m.marker) {
       kept.push_back({line, number});

@@ -36,7 +36,8 @@ void reference_mark_keywords(std::string& text, const std::vector<std::string>& 
       const splice::WordMatch match = splice::find_word_from(text, word, p, how.rule);
       if (match.pos < 0) break;
       const Pos r = match.pos;
-      if (!match.whole || in_raw_tag(text, r) || splice::is_in_comment(text, r, delimiters, line_comment)) {
+      if (!match.whole || in_raw_tag(text, r) ||
+          splice::is_in_comment(text, r, delimiters, line_comment)) {
         p = r + w;
         continue;
       }
