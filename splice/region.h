@@ -35,7 +35,9 @@ int dedent_after_line_ends(std::string& text, int width);
 // The lines of one named region, and where each stood in the text.
 struct NamedRegion {
   std::string text;               // the kept lines, line ends as they were, none after the last
-  std::vector<Pos> line_numbers;  // 1-based line in the source of each line of `text`
+  // The 1-based line in the source of each line of `text`; an empty region
+  // is one empty line, numbered as the line after its opener.
+  std::vector<Pos> line_numbers;
 };
 
 // NAME's region: it opens at the first line whose region marker is followed
