@@ -1,10 +1,13 @@
-// subst's listing of arbitrary sources, lists, -c values and -l must read as
-// the source in a browser: well-formed colour elements, nothing left open,
-// the text equal to the source's (splice/testing/listing_soundness.h). A
-// fault aborts with the case. Sources that ask for raw HTML are passed over.
+// subst's listing of arbitrary sources, lists, -c values, -l, a line comment
+// text, tab expansion, a named region and common dedent must read as the
+// laid-out source in a browser: well-formed colour elements, nothing left
+// open, the text equal to the source's once its tabs are expanded and it is
+// cut and dedented (splice/testing/listing_soundness.h). A fault aborts with
+// the case. Sources that ask for raw HTML or lack their region are passed over.
 //
 // Input (FuzzedDataProvider): from the back, the choices of
-// random_listing_case (lists, colours, -c values, -l) and, when the last
+// random_listing_case (lists, colours, -c values, -l, then the layout
+// settings, which stay off when the input runs short) and, when the last
 // byte is odd, the source's fragments too; when it is even, the bytes left
 // at the front are the source itself, so a seed can hold readable code.
 //

@@ -208,9 +208,13 @@ class MarkedText {
 // have met beyond that point is kept as a summary.
 class CommentTracker {
  public:
-  explicit CommentTracker(const DelimiterTable& delimiters)
-      : first_(delimiters.empty() ? nullptr : &delimiters.front()) {
+  CommentTracker(const DelimiterTable& delimiters, std::string_view line_comment)
+      : first_(delimiters.empty() ? nullptr : &delimiters.front()), line_comment_(line_comment) {
     may_start_['/'] = may_start_['*'] = true;
+    if (!line_comment_.empty()) {
+      may_start_[static_cast<unsigned char>(line_comment_[0])] = true;
+      window_ = std::max(window_, line_comment_.size());
+    }
     if (first_ != nullptr) {
       window_ = std::max({window_, first_->opener.size(), first_->closer.size()});
       for (const std::string* s : {&first_->opener, &first_->closer}) {
@@ -263,6 +267,7 @@ class CommentTracker {
     if (text.starts_with(i, "/*")) return Mark::Opener;
     if (text.starts_with(i, "*/")) return Mark::Closer;
     if (text.starts_with(i, "//")) return Mark::LineComment;
+    if (!line_comment_.empty() && text.starts_with(i, line_comment_)) return Mark::LineComment;
     return Mark::None;
   }
 
@@ -276,6 +281,7 @@ class CommentTracker {
   }
 
   const DelimiterPair* first_;
+  std::string_view line_comment_;
   std::array<bool, 256> may_start_{};  // first bytes of the marks
   std::array<bool, 256> stops_{};      // and the line end: where the walk looks
   std::size_t window_ = 2;  // the longest mark: bytes a position's test reads
@@ -332,23 +338,24 @@ bool is_whole_word(const MarkedText& text, Pos a, Pos w, MarkRule rule) {
 
 }  // namespace
 
-bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters) {
+bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters,
+                   std::string_view line_comment) {
   // Nothing is settled in a fresh tracker: it walks back as far as it must.
   std::string unused;
   const MarkedText marked(text, unused);
-  return CommentTracker(delimiters).is_in_comment(marked, n);
+  return CommentTracker(delimiters, line_comment).is_in_comment(marked, n);
 }
 
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                  const KeywordMarking& how) {
+                  const KeywordMarking& how, std::string_view line_comment) {
   std::string buffer;
   int marks = 0;
   for (const std::string& word : words) {
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
     const Pos w = static_cast<Pos>(word.size());
     MarkedText marked(text, buffer);
-    CommentTracker comments(delimiters);
+    CommentTracker comments(delimiters, line_comment);
     RawTagTracker tags;
     for (Pos r = marked.find(word, 0); r >= 0;) {
       if (!is_whole_word(marked, r, w, how.rule) || comments.is_in_comment(marked, r) ||
@@ -368,7 +375,8 @@ int mark_keywords(std::string& text, const std::vector<std::string>& words,
 }
 
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
-                    const std::optional<std::string>& colour, const DelimiterTable& delimiters) {
+                    const std::optional<std::string>& colour, const DelimiterTable& delimiters,
+                    std::string_view line_comment) {
   std::string buffer;
   int marks = 0;
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
@@ -379,7 +387,7 @@ int mark_in_context(std::string& text, const std::vector<std::string>& entries,
     if (context.empty() || word.empty() || b < 0) continue;
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
     MarkedText marked(text, buffer);
-    CommentTracker comments(delimiters);
+    CommentTracker comments(delimiters, line_comment);
     RawTagTracker tags;
     for (Pos p = marked.find(context, 0); p >= 0;) {
       if (comments.is_in_comment(marked, p) || tags.is_in_raw_tag(marked, p + b)) {

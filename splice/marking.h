@@ -35,9 +35,10 @@ std::vector<std::string> split_line_list(std::string_view bytes);
 
 // Whether position `n` counts as inside a comment: going back from `n`, the
 // first pair opener or "/*" says inside, a closer or "*/" outside, and a "//"
-// inside unless a line end lies between it and `n`. Only the first delimiter
-// pair takes part.
-bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters);
+// (or a non-empty `line_comment`) inside unless a line end lies between it
+// and `n`. Only the first delimiter pair takes part.
+bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters,
+                   std::string_view line_comment = {});
 
 // Called before each mark with the text as it then stands (in two pieces)
 // and the mark's position.
@@ -48,16 +49,18 @@ struct KeywordMarking {
   MarkTrace trace;  // none: marks are not traced
 };
 
-// Wraps every whole occurrence of each word outside comments in its mark,
-// word by word in list order; returns how many marks it made.
+// Wraps every whole occurrence of each word outside comments (as
+// is_in_comment tells them) in its mark, word by word in list order; returns
+// how many marks it made.
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                  const KeywordMarking& how = {});
+                  const KeywordMarking& how = {}, std::string_view line_comment = {});
 
 // For each (context, word) pair of `entries`, marks the word's first place in
 // every occurrence of the context outside comments; returns how many marks
 // it made.
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
-                    const std::optional<std::string>& colour, const DelimiterTable& delimiters);
+                    const std::optional<std::string>& colour, const DelimiterTable& delimiters,
+                    std::string_view line_comment = {});
 
 }  // namespace splice

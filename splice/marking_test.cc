@@ -25,6 +25,7 @@ struct CommentCase {
   const char* text;
   const char* word;  // position: its first occurrence
   bool inside;
+  const char* line_comment = "";
 };
 
 TEST(IsInComment, FirstMarkGoingBackDecides) {
@@ -39,11 +40,20 @@ TEST(IsInComment, FirstMarkGoingBackDecides) {
       {"context starting with opener", "a /*x", "/*x", true},
       {"context starting with closer", "/* a */x", "*/x", false},
       {"context starting with line comment", "a //x", "//x", true},
+      {"hash as line comment", "# x", "x", true, "#"},
+      {"hash without the setting", "# x", "x", false},
+      {"next line after hash, bare lf", "# a\nx", "x", false, "#"},
+      {"next line after dashes, crlf", "-- a\r\nx", "x", false, "--"},
+      {"half of a two-byte opener", "- x", "x", false, "--"},
+      {"three-byte opener", "REM x", "x", true, "REM"},
+      {"block closer nearer than hash", "# /* a */ x", "x", false, "#"},
+      {"hash on earlier line inside block", "/* a\n# b\n x */", "x", false, "#"},
+      {"context starting with the opener", "a #x", "#x", true, "#"},
   };
   for (const CommentCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string_view text = c.text;
-    EXPECT_EQ(c.inside, is_in_comment(text, static_cast<Pos>(text.find(c.word)), {}));
+    EXPECT_EQ(c.inside, is_in_comment(text, static_cast<Pos>(text.find(c.word)), {}, c.line_comment));
   }
 }
 
@@ -65,6 +75,7 @@ struct KeywordCase {
   std::vector<std::string> words;
   std::string want;
   const char* console;
+  const char* line_comment = "";
 };
 
 TEST(MarkKeywords, MarksWholeWordsOutsideComments) {
@@ -76,11 +87,17 @@ TEST(MarkKeywords, MarksWholeWordsOutsideComments) {
       {"line comment bare lf", "// int\nint", {"int"}, "// int\n" + mark("int"), "*"},
       {"partial at index one does not end the search", "xint int", {"int"}, "xint " + mark("int"), "*"},
       {"index zero followed by letter", "intx int", {"int"}, mark("int") + "x " + mark("int"), "**"},
+      {"hash line comment", "int # int\nint", {"int"}, mark("int") + " # int\n" + mark("int"), "**", "#"},
+      {"dashes: a word after them on the same line", "-- int\r\n- int", {"int"},
+       "-- int\r\n- " + mark("int"), "*", "--"},
+      // Its own line end puts the "x" after the opener outside; marking that
+      // "x" breaks the opener up, and the "/*" before it decides again.
+      {"opener broken up by a mark", "/*a\nx x", {"x"}, "/*a\n" + mark("x") + " x", "*", "a\nx"},
   };
   for (const KeywordCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = c.text;
-    const int marks = mark_keywords(text, c.words, std::nullopt, {});
+    const int marks = mark_keywords(text, c.words, std::nullopt, {}, {}, c.line_comment);
     EXPECT_EQ(c.want, text);
     EXPECT_EQ(c.console, std::string(static_cast<std::size_t>(marks), '*'));
   }
@@ -135,10 +152,17 @@ class RandomMarking : public testing::Test {
  protected:
   std::string pick(const std::vector<std::string>& from) { return from[rng_() % from.size()]; }
 
+  // Mostly none; else short and long ones, one that is a word, and ones
+  // that hold a line end (a word after it is outside, so it may be marked
+  // and the opener broken up).
+  std::string random_line_comment() {
+    return pick({"", "", "#", "--", "a x", "in", "\n#", "<@", "a\nx", "#\na"});
+  }
+
   std::string random_text() {
     static const std::vector<std::string> pieces = {
         "a", "in", "int", " ", "x", "/", "*", "//", "/*", "*/", "\n", "\r\n", "(*", "*)",
-        "#", "<@/", "@", "<", "font", "ab", "_"};
+        "#", "<@/", "@", "<", "font", "ab", "_", "--"};
     std::string text;
     const int n = static_cast<int>(rng_() % 40);
     for (int i = 0; i < n; ++i) text += pick(pieces);
@@ -172,9 +196,11 @@ TEST_F(RandomMarking, KeywordsMatchInPlaceMarking) {
     std::ostringstream fast_trace, plain_trace;
     const KeywordMarking fast_how{rule, traced ? testing_support::trace_to(fast_trace) : nullptr};
     const KeywordMarking plain_how{rule, traced ? testing_support::trace_to(plain_trace) : nullptr};
-    const int fast_marks = mark_keywords(fast, list, colour, delimiters, fast_how);
-    const int plain_marks =
-        testing_support::reference_mark_keywords(plain, list, colour, delimiters, plain_how);
+    const std::string line_comment = random_line_comment();
+    SCOPED_TRACE(testing::Message() << "line comment \"" << line_comment << '"');
+    const int fast_marks = mark_keywords(fast, list, colour, delimiters, fast_how, line_comment);
+    const int plain_marks = testing_support::reference_mark_keywords(plain, list, colour, delimiters,
+                                                                     plain_how, line_comment);
     ASSERT_EQ(plain, fast);
     ASSERT_EQ(plain_marks, fast_marks);
     ASSERT_EQ(plain_trace.str(), fast_trace.str());
@@ -191,9 +217,11 @@ TEST_F(RandomMarking, ContextsMatchInPlaceMarking) {
     SCOPED_TRACE(testing::Message() << "round " << round << " text \"" << text << '"');
     std::string fast = text;
     std::string plain = text;
-    const int fast_marks = mark_in_context(fast, list, std::string("a@"), delimiters);
-    const int plain_marks =
-        testing_support::reference_mark_in_context(plain, list, std::string("a@"), delimiters);
+    const std::string line_comment = random_line_comment();
+    SCOPED_TRACE(testing::Message() << "line comment \"" << line_comment << '"');
+    const int fast_marks = mark_in_context(fast, list, std::string("a@"), delimiters, line_comment);
+    const int plain_marks = testing_support::reference_mark_in_context(
+        plain, list, std::string("a@"), delimiters, line_comment);
     ASSERT_EQ(plain, fast);
     ASSERT_EQ(plain_marks, fast_marks);
   }

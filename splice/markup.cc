@@ -44,7 +44,6 @@ class ByteReader {
   std::size_t pos_ = 0;
 };
 
-
 // Reads one white-space separated token; the white space after it stays
 // unread. Returns false when the input ends before a token starts.
 bool read_token(ByteReader& in, std::string& token) {
@@ -175,12 +174,34 @@ bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, s
   return false;
 }
 
+bool try_line_comment(unsigned char c, ByteReader& in, const MarkupContext& ctx, RenderState& st,
+                      std::string& out) {
+  const std::string_view opener = ctx.line_comment;
+  if (opener.empty() || c != static_cast<unsigned char>(opener[0]) || !ctx.opts.full_markup ||
+      st.raw_mode || st.comment != CommentState::None) {
+    return false;
+  }
+  const std::string_view rest = in.rest();
+  if (!rest.starts_with(opener.substr(1))) return false;
+  // The opener's bytes and the two after them, as the main loop would meet them.
+  const std::string ahead = static_cast<char>(c) + std::string(rest.substr(0, opener.size() + 1));
+  for (std::size_t i = 0; i < opener.size(); ++i) {
+    const std::string_view at = std::string_view(ahead).substr(i);
+    if (at.starts_with("<@") || at.starts_with(">@") || at.starts_with("/*#")) return false;
+  }
+  in.skip(opener.size() - 1);
+  write_colour_tag(ctx, out);
+  // Set first, so that a line end in the opener closes the colour.
+  st.comment = CommentState::Line;
+  for (const char b : opener) render(static_cast<unsigned char>(b), ctx, st, out);
+  return true;
+}
+
 void close_open_colour(RenderState& st, std::string& out) {
   if (st.comment == CommentState::None) return;
   out += "</font>";
   st.comment = CommentState::None;
 }
-
 
 // How the main loop writes each byte outside a markup sequence, in normal
 // and in raw mode: most bytes are copied as they are or escaped on their
@@ -200,6 +221,9 @@ class PlainForms {
     for (const unsigned char c : {'\n', '/'}) length_[c] = kHandled;
     if (!ctx.opts.full_markup) return;
     for (const unsigned char c : {'*', '<', '>'}) length_[c] = kHandled;
+    if (!ctx.line_comment.empty()) {
+      length_[static_cast<unsigned char>(ctx.line_comment[0])] = kHandled;
+    }
     for (const DelimiterPair& pair : ctx.delimiters) {
       if (pair.opener.size() != 1) continue;
       length_[static_cast<unsigned char>(pair.opener[0])] = kHandled;
@@ -257,6 +281,7 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
     in.skip((st.raw_mode ? raw : normal).write_run(in.rest().substr(0, block), out));
     const int c = in.get();
     if (c < 0) break;
+    if (try_line_comment(static_cast<unsigned char>(c), in, ctx, st, out)) continue;
     if (c == '/') {
       handle_slash(in, ctx, st, out);
     } else if (!ctx.opts.full_markup) {

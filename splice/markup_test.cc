@@ -12,10 +12,10 @@ namespace {
 const char kTag[] = "<font color=\"#008000\">";
 
 std::string listing(std::string_view text, const DelimiterTable& delimiters = {},
-                    RenderOptions opts = {}) {
+                    RenderOptions opts = {}, const std::string& line_comment = "") {
   RenderState st;
   std::string out;
-  render_listing(text, {opts, delimiters, 0}, st, out);
+  render_listing(text, {opts, delimiters, 0, line_comment}, st, out);
   return out;
 }
 
@@ -143,6 +143,40 @@ TEST(TryDelimiter, OneByteOpenersColour) {
   EXPECT_EQ(t + "#x</font>", listing("#x", table));  // closed at the listing's end
 }
 
+TEST(RenderListing, LineCommentTextColoursToLineEnd) {
+  const std::string t = kTag;
+  DelimiterTable hash_pair;
+  add_delimiter_pair("#-!", hash_pair);
+  struct Case {
+    const char* name;
+    const char* line_comment;
+    const char* text;
+    std::string want;
+    DelimiterTable delimiters = {};
+  };
+  const Case cases[] = {
+      {"line end closes", "#", "a#b\nc", "a" + t + "#b</font><br />\n  c"},
+      {"closed at the listing's end", "--", "a-b--c", "a-b" + t + "--c</font>"},
+      {"written escaped", "<!", "a<!\"", "a" + t + "&lt;!&quot;</font>"},
+      {"text inside a block colour", "#", "/* #x */y", t + "/*&nbsp;#x&nbsp;*/</font>y"},
+      {"text inside a line comment", "#", "// #\n#", t + "//&nbsp;#</font><br />\n  " + t + "#</font>"},
+      {"text in raw mode", "#", "<@b #>@x", "<b #>x"},
+      {"a line end in the opener closes it", "#\n", "#\nx", t + "#</font><br />\n  x"},
+      {"before a block opener's meaning", "/", "/*b\nc", t + "/*b</font><br />\n  c"},
+      {"a raw switch wins", "<", "<@b>@<a", "<b>" + t + "&lt;a</font>"},
+      {"an opener that runs into a raw switch", "#<", "#<@b>@", "#<b>"},
+      {"an opener that runs into a raw token", "x/", "x/*# <b> */", "x<b>"},
+      {"before a pair with its byte", "#", "#a!b", t + "#a!b</font>", hash_pair},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, listing(c.text, c.delimiters, {}, c.line_comment));
+  }
+  RenderOptions first_generation;
+  first_generation.full_markup = false;
+  EXPECT_EQ("a#b", listing("a#b", {}, first_generation, "#"));
+}
+
 TEST(RenderListing, FirstGenerationOnlyPassesRawTokens) {
   RenderOptions opts;
   opts.full_markup = false;
@@ -163,6 +197,7 @@ TEST(RenderListing, RunsMatchByteByByteLoopOnRandomListings) {
                              ">", "\"", "&", " ", "    ", "\r\n", "\n", "\r", "a", "int", "#",
                              "'", "-", "*", "/", "\t", "\xe9", "@"};
   const char* delimiter_values[] = {"'-'", "#", "\"-\"", "ab-c", " -x", "-", ""};
+  const char* line_comments[] = {"", "", "#", "--", "<", "x/", "\n", "'", "a"};
   std::mt19937 rng(11);
   for (int n = 0; n < 3000; ++n) {
     std::string text;
@@ -176,7 +211,9 @@ TEST(RenderListing, RunsMatchByteByByteLoopOnRandomListings) {
     opts.line_numbers = rng() % 2 == 0;
     opts.full_markup = rng() % 4 != 0;
     opts.indent_lines = rng() % 2 == 0;
-    const MarkupContext ctx{opts, delimiters, static_cast<int>(rng() % 3)};
+    const MarkupContext ctx{opts, delimiters, static_cast<int>(rng() % 3),
+                            line_comments[rng() % std::size(line_comments)]};
+    SCOPED_TRACE(testing::Message() << "line comment \"" << ctx.line_comment << '"');
 
     RenderState want_state;
     std::string want;

@@ -2,7 +2,10 @@
 
 #include "splice/region.h"
 
+#include <algorithm>
+
 #include "splice/text_edit.h"
+#include "splice/text_layout.h"
 
 namespace splice {
 
@@ -10,7 +13,91 @@ namespace {
 
 bool is_blank(char c) { return c == '\r' || c == '\n' || c == ' '; }
 
+bool is_name_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// What a line's first region marker says.
+struct MarkerLine {
+  bool marker = false;    // the line holds a region marker
+  bool bare = false;      // nothing but white space after its slashes
+  std::string_view name;  // the word after the slashes and white space, if any
+};
+
+// A name is the whole white-space separated word: "main_loop" and "main-2"
+// do not name "main".
+MarkerLine read_marker(std::string_view line) {
+  MarkerLine m;
+  std::size_t i = line.find(kRegionMarker);
+  if (i == std::string_view::npos) return m;
+  m.marker = true;
+  i = line.find_first_not_of('/', i);
+  if (i == std::string_view::npos) i = line.size();
+  const std::size_t word = std::min(line.size(), line.find_first_not_of(" \t\r", i));
+  if (word == line.size()) {
+    m.bare = true;
+  } else if (word > i) {
+    std::size_t end = word;
+    while (end < line.size() && !is_name_space(line[end])) ++end;
+    m.name = line.substr(word, end - word);
+  }
+  return m;
+}
+
+struct KeptLine {
+  std::string_view bytes;  // with its line end
+  Pos number;
+};
+
 }  // namespace
+
+std::optional<NamedRegion> extract_named_region(std::string_view text, std::string_view name) {
+  bool open = false;
+  Pos number = 0;
+  Pos opener = 0;
+  std::vector<KeptLine> kept;
+  for (std::size_t start = 0;;) {
+    const std::size_t lf = text.find('\n', start);
+    const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+    const std::string_view line = text.substr(start, next - start);
+    const std::size_t end = lf == std::string_view::npos ? next : lf;
+    const std::string_view content = text.substr(start, end - start);
+    ++number;
+    start = next;
+    const MarkerLine m = read_marker(content);
+    const bool names_it = !name.empty() && m.name == name;
+    if (!open) {
+      open = names_it;
+      opener = number;
+    } else if (m.bare || names_it) {
+      break;
+    } else if (!m.marker) {
+      kept.push_back({line, number});
+    }
+    if (next == text.size()) break;
+  }
+  if (!open) return std::nullopt;
+
+  const auto blank = [](const KeptLine& l) {
+    return is_blank_line(l.bytes.substr(0, l.bytes.find('\n')));
+  };
+  std::size_t first = 0;
+  std::size_t last = kept.size();
+  while (first < last && blank(kept[first])) ++first;
+  while (last > first && blank(kept[last - 1])) --last;
+
+  NamedRegion region;
+  for (std::size_t k = first; k < last; ++k) {
+    region.text += kept[k].bytes;
+    region.line_numbers.push_back(kept[k].number);
+  }
+  // The listing's last line has no line end, as after an unnamed cut.
+  if (!region.text.empty() && region.text.back() == '\n') {
+    region.text.pop_back();
+    if (!region.text.empty() && region.text.back() == '\r') region.text.pop_back();
+  }
+  // An empty region is still one (empty) line of the listing: the one after the opener.
+  if (region.line_numbers.empty()) region.line_numbers.push_back(opener + 1);
+  return region;
+}
 
 int dedent_after_line_ends(std::string& text, int width) {
   if (width <= 0 || static_cast<std::size_t>(width) >= text.size()) return 0;

@@ -2,7 +2,12 @@
 // Cutting a work text to the part between its region markers, and taking
 // leading spaces off the kept lines.
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "splice/text_edit.h"
 
 #include "splice/status.h"
 
@@ -37,5 +42,21 @@ void show_cut(const RegionCut& done, bool show_width, Status& status);
 // Takes `width` spaces off the start of every line after the first that has
 // them; returns how many lines lost them.
 int dedent_after_line_ends(std::string& text, int width);
+
+// The lines of one named region, and where each stood in the text.
+struct NamedRegion {
+  std::string text;               // the kept lines, line ends as they were, none after the last
+  // The 1-based line in the source of each line of `text`; an empty region
+  // is one empty line, numbered as the line after its opener.
+  std::vector<Pos> line_numbers;
+};
+
+// NAME's region: it opens at the first line whose region marker is followed
+// by white space and the word `name` (ended by white space or the line's
+// end), and closes at the next marker line that is bare or names `name`
+// again, or at the text's end. Marker lines of other regions inside it are
+// left out, and so are blank lines at its start and end. An LF ends a line,
+// with or without a CR before it. nullopt when no line opens the region.
+std::optional<NamedRegion> extract_named_region(std::string_view text, std::string_view name);
 
 }  // namespace splice

@@ -1,5 +1,6 @@
 #include "splice/region.h"
 
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -84,6 +85,52 @@ TEST(DedentAfterLineEnds, MatchesPlainLoopOnRandomTexts) {
     SCOPED_TRACE(testing::Message() << '"' << text << "\" width " << width);
     ASSERT_EQ(plain_dedent(plain, width), dedent_after_line_ends(fast, width));
     ASSERT_EQ(plain, fast);
+  }
+}
+
+
+struct NamedRegionCase {
+  const char* name;
+  std::string text;
+  const char* region;
+  std::optional<std::string> want;  // nullopt: not found
+  std::vector<Pos> lines;
+};
+
+TEST(ExtractNamedRegion, KeepsLinesBetweenItsMarkers) {
+  const NamedRegionCase cases[] = {
+      {"bare closer", "a\n//////// one\n  x\n  y\n////////\nz\n", "one", "  x\n  y", {3, 4}},
+      {"crlf line ends kept, the last dropped", "a\r\n//////// one\r\n  x\r\n  y\r\n  ////////  \r\nz",
+       "one", "  x\r\n  y", {3, 4}},
+      {"not found", "//////// two\nx\n////////\n", "one", std::nullopt, {}},
+      {"the name is a whole word", "//////// one_two\na\n//////// one-2\nb\n//////// onex\nc\n//////// one\nd",
+       "one", "d", {8}},
+      {"only the word right after the marker names", "//////// begin one\nx\n", "one", std::nullopt, {}},
+      {"empty name names nothing", "//////// \nx\n////////\n", "", std::nullopt, {}},
+      {"nested: inner markers left out", "//////// outer\na\n//////// inner\nb\n//////// inner\nc\n"
+       "//////// outer\nd", "outer", "a\nb\nc", {2, 4, 6}},
+      {"nested: the inner one", "//////// outer\na\n//////// inner\nb\n//////// inner\nc\n"
+       "//////// outer\nd", "inner", "b", {4}},
+      {"overlapping, first", "//////// a\n1\n//////// b\n2\n//////// a\n3\n//////// b\n4", "a", "1\n2", {2, 4}},
+      {"overlapping, second", "//////// a\n1\n//////// b\n2\n//////// a\n3\n//////// b\n4", "b", "2\n3", {4, 6}},
+      {"first opener wins", "//////// a\nx\n//////// a\n//////// a\ny\n", "a", "x", {2}},
+      {"no closer: to the end", "//////// a\nx\n  y\n", "a", "x\n  y", {2, 3}},
+      {"blank lines at both ends dropped", "//////// a\n\n \t\r\n  x\n\n  y\n  \n////////", "a",
+       "  x\n\n  y", {4, 5, 6}},
+      {"text after the slashes: not a closer", "//////// a\nx\n////////end\ny\n////////", "a", "x\ny", {2, 4}},
+      {"code before the marker", "int x; ////////\ta\ny\nint z; ////////\n", "a", "y", {2}},
+      {"longer run of slashes", "//////////////// a\nx\n////////////////\n", "a", "x", {2}},
+      {"empty region: the line after the opener", "//////// a\n////////\nx", "a", "", {2}},
+      {"opener on the last line", "x\n//////// a", "a", "", {3}},
+      {"a bare CR ends no line", "//////// a\nx\ry\n", "a", "x\ry", {2}},
+  };
+  for (const NamedRegionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<NamedRegion> got = extract_named_region(c.text, c.region);
+    ASSERT_EQ(c.want.has_value(), got.has_value());
+    if (!got) continue;
+    EXPECT_EQ(*c.want, got->text);
+    EXPECT_EQ(c.lines, got->line_numbers);
   }
 }
 

@@ -54,6 +54,7 @@ struct MarkupContext {
   const RenderOptions& opts;
   const DelimiterTable& delimiters;
   int indent_width;
+  std::string line_comment = {};  // opens a colour to the line's end, as "//" does; empty: none
 };
 
 // Receives rendered text in pieces.

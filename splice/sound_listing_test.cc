@@ -1,5 +1,6 @@
-// subst's listings read as their sources: real code, random sources of the
-// kinds that break listings, and every header of the system.
+// subst's listings read as their sources: real code, laid-out sources of
+// other languages, random sources of the kinds that break listings, and
+// every header of the system.
 
 #include <algorithm>
 #include <filesystem>
@@ -62,6 +63,41 @@ TEST(SubstListing, RealCodeIsSound) {
       ASSERT_TRUE(got);
       EXPECT_TRUE(got->sound) << got->fault;
     }
+  }
+}
+
+// Sources of other languages, laid out before marking: a line comment text
+// that shares bytes with the markup, tabs, a region among others, dedent.
+TEST(SubstListing, LaidOutSourcesAreSound) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> keywords;
+    std::string line_comment;
+    int tab_width;
+    std::string region;
+    bool dedent_auto;
+  };
+  const Case cases[] = {
+      {"def f(x):\n\t# return x<y\n\treturn x # int\n", {"def", "return", "int"}, "#", 4, "", true},
+      {"SELECT a -- a <b> & \"c\"\nFROM t; --\n", {"SELECT", "FROM"}, "--", 0, "", false},
+      {"int a;\n//////// outer\n    int b; // x\n    //////// inner\n    int c;\n"
+       "    //////// inner\n//////// outer\nint d;\n",
+       {"int"}, "", 0, "outer", true},
+      {"int x <b> && y\n", {"int"}, "<", 0, "", false},
+      {"/*\ta\t*/ int\r\n\tint // b\r\n", {"int"}, ";", 8, "", true},
+  };
+  for (const Case& c : cases) {
+    SubstSettings s;
+    s.keyword_lists = {c.keywords};
+    s.line_numbers = true;
+    s.line_comment = c.line_comment;
+    s.tab_width = c.tab_width;
+    s.region = c.region;
+    s.dedent_auto = c.dedent_auto;
+    SCOPED_TRACE(describe(c.source, s));
+    const std::optional<Soundness> got = subst_listing_soundness(c.source, s, kMaxText);
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->sound) << got->fault;
   }
 }
 

@@ -24,6 +24,8 @@ constexpr std::string_view kFragments[] = {
     "http://example.org/", "<https://www.gnu.org/licenses/>", "/* see http://x.org */",
     "std::vector<int> v;", "template<typename T>", "static_cast<int>(x)",
     "(const char *const *)", "// copy dir/*", "&nbsp;", "&lt;", "<br />",
+    "\n    ", "\n\t", "\n  \t", "\r\n  ", "--", "; ", "//////// a\n", "//////// b\n",
+    "  ////////\n", "//////// a_b\n",
 };
 
 // Bytes a keyword is glued to.
@@ -34,6 +36,14 @@ constexpr std::string_view kDelimiters[] = {
 };
 
 constexpr std::string_view kColours[] = {"800000", "0000ff", "c000c0", "008000", "FF0000"};
+
+// Line comment texts of real languages, and ones that share bytes with the
+// comment syntax, the raw-HTML switches and the marks.
+constexpr std::string_view kLineComments[] = {
+    "#", "--", ";", "%", "'", "REM", "<", ">", "/", "*", "x", "\n#", "#<", "@", "\"",
+};
+
+constexpr std::string_view kRegionNames[] = {"a", "b"};
 
 template <std::size_t N>
 std::string_view one_of(const Pick& pick, const std::string_view (&table)[N]) {
@@ -124,6 +134,17 @@ ListingCase random_listing_case(const Pick& pick, std::size_t pieces) {
         if (pick(2) == 0) c.source += kGlue[pick(kGlue.size())];
       }
     }
+  }
+
+  // Drawn last, and each on only for a pick of 1, so that an input that runs
+  // short leaves them off.
+  if (pick(3) == 1) s.line_comment = one_of(pick, kLineComments);
+  if (pick(3) == 1) s.tab_width = static_cast<int>(1 + pick(8));
+  s.dedent_auto = pick(3) == 1;
+  if (pick(3) == 1) {
+    s.region = one_of(pick, kRegionNames);
+    // Its opener somewhere, on a line of its own: a source seldom lacks it.
+    c.source.insert(pick(c.source.size() + 1), "\n//////// " + s.region + "\n");
   }
   return c;
 }

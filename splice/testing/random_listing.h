@@ -1,7 +1,8 @@
 #pragma once
 // Random sources and subst options of the kind that breaks listings: comment
 // syntax, angle brackets, web addresses, keywords glued to punctuation, lists
-// holding the words of the marks' own tags, delimiter pairs of quotes and '#'.
+// holding the words of the marks' own tags, delimiter pairs of quotes and '#',
+// line comment texts, tabs, indentation and region markers.
 // A test draws the choices from a seeded generator, a fuzzer from its input.
 
 #include <cstddef>
@@ -20,7 +21,8 @@ struct ListingCase {
   SubstSettings settings;
 };
 
-// A source of at most about `pieces` fragments, with lists, -c values and -l.
+// A source of at most about `pieces` fragments, with lists, -c values, -l,
+// a line comment text, tab expansion, a named region and common dedent.
 ListingCase random_listing_case(const Pick& pick, std::size_t pieces);
 
 }  // namespace testing_support

@@ -28,7 +28,7 @@ bool in_raw_tag(const std::string& text, Pos p) {
 int reference_mark_keywords(std::string& text, const std::vector<std::string>& words,
                             const std::optional<std::string>& colour,
                             const splice::DelimiterTable& delimiters,
-                            const splice::KeywordMarking& how) {
+                            const splice::KeywordMarking& how, std::string_view line_comment) {
   int marks = 0;
   for (const std::string& word : words) {
     const std::string mark = splice::highlight_mark(colour ? *colour : splice::kDefaultMarkColour, word);
@@ -38,7 +38,8 @@ int reference_mark_keywords(std::string& text, const std::vector<std::string>& w
       const WordMatch match = find_word_from(text, word, p, how.rule);
       if (match.pos < 0) break;
       const Pos r = match.pos;
-      if (!match.whole || in_raw_tag(text, r) || splice::is_in_comment(text, r, delimiters)) {
+      if (!match.whole || in_raw_tag(text, r) ||
+          splice::is_in_comment(text, r, delimiters, line_comment)) {
         p = r + w;
         continue;
       }
@@ -53,7 +54,8 @@ int reference_mark_keywords(std::string& text, const std::vector<std::string>& w
 
 int reference_mark_in_context(std::string& text, const std::vector<std::string>& entries,
                               const std::optional<std::string>& colour,
-                              const splice::DelimiterTable& delimiters) {
+                              const splice::DelimiterTable& delimiters,
+                              std::string_view line_comment) {
   int marks = 0;
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
     const std::string& context = entries[i];
@@ -65,7 +67,7 @@ int reference_mark_in_context(std::string& text, const std::vector<std::string>&
     for (;;) {
       p = splice::find_from(text, context, p);
       if (p < 0) break;
-      if (in_raw_tag(text, p + b) || splice::is_in_comment(text, p, delimiters)) {
+      if (in_raw_tag(text, p + b) || splice::is_in_comment(text, p, delimiters, line_comment)) {
         p += static_cast<Pos>(context.size());
         continue;
       }

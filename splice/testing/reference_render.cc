@@ -43,10 +43,29 @@ struct Reference {
     i = std::min(text.size(), i + 3);
   }
 
+  // Whether the line comment's opener starts at k, no colour is open, and
+  // none of its bytes begins a raw-mode switch or a raw token.
+  bool line_comment_at(std::size_t k) const {
+    const std::string& opener = ctx.line_comment;
+    if (opener.empty() || st.raw_mode || st.comment != CommentState::None) return false;
+    if (!text.substr(k).starts_with(opener)) return false;
+    for (std::size_t j = k; j < k + opener.size(); ++j) {
+      const std::string_view here = text.substr(j);
+      if (here.starts_with("<@") || here.starts_with(">@") || here.starts_with("/*#")) return false;
+    }
+    return true;
+  }
+
   // One byte at i (and what it starts); i moves past what was used.
   void step() {
-    const unsigned char c = static_cast<unsigned char>(text[i++]);
     const bool markup = ctx.opts.full_markup;
+    if (markup && line_comment_at(i)) {
+      open_colour(CommentState::Line);
+      for (const char b : ctx.line_comment) plain(static_cast<unsigned char>(b));
+      i += ctx.line_comment.size();
+      return;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
     if (c == '/' && at(i, '*') && at(i + 1, '#') && !(markup && st.raw_mode)) {
       i += 2;
       return raw_token();

@@ -9,7 +9,9 @@
 #include "platform/file_io.h"
 #include "splice/marking.h"
 #include "splice/page_writer.h"
+#include "splice/region.h"
 #include "splice/template.h"
+#include "splice/text_layout.h"
 
 namespace testing_support {
 
@@ -37,25 +39,45 @@ void describe_lists(const char* option, const std::vector<std::vector<std::strin
 
 }  // namespace
 
+std::optional<std::string> laid_out_source(std::string_view source, const SubstSettings& settings) {
+  std::string text(splice::cut_at_zero(source));
+  // Tabs first, so that the region markers and the dedent see spaces.
+  splice::expand_tabs(text, settings.tab_width);
+  if (!settings.region.empty()) {
+    std::optional<splice::NamedRegion> region = splice::extract_named_region(text, settings.region);
+    if (!region) return std::nullopt;
+    text = std::move(region->text);
+    // A region takes the default dedent of a marked region, unless dedented
+    // by its common indentation.
+    if (!settings.dedent_auto) splice::dedent_after_line_ends(text, 2);
+  }
+  if (settings.dedent_auto) splice::remove_common_indentation(text);
+  return text;
+}
+
 std::optional<std::string> render_subst_page(std::string_view source,
                                              const SubstSettings& settings,
                                              std::size_t max_text) {
   splice::DelimiterTable delimiters;
   for (const std::string& value : settings.delimiters) splice::add_delimiter_pair(value, delimiters);
-  std::string text(splice::cut_at_zero(source));
+  std::optional<std::string> laid_out = laid_out_source(source, settings);
+  if (!laid_out) return std::nullopt;
+  std::string& text = *laid_out;
   // A pass marks its list one word (one pair) after the other; marking them
   // one at a time here shows a text that runs away before it eats memory.
   for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
     const std::vector<std::string>& entries = settings.context_lists[g];
     for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
       splice::mark_in_context(text, {entries[i], entries[i + 1]},
-                              colour_of(settings.context_colours, g), delimiters);
+                              colour_of(settings.context_colours, g), delimiters,
+                              settings.line_comment);
       if (text.size() > max_text) return std::nullopt;
     }
   }
   for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
     for (const std::string& word : settings.keyword_lists[g]) {
-      splice::mark_keywords(text, {word}, colour_of(settings.keyword_colours, g), delimiters);
+      splice::mark_keywords(text, {word}, colour_of(settings.keyword_colours, g), delimiters, {},
+                            settings.line_comment);
       if (text.size() > max_text) return std::nullopt;
     }
   }
@@ -66,7 +88,7 @@ std::optional<std::string> render_subst_page(std::string_view source,
   splice::RenderOptions render;
   render.comment_colour = settings.comment_colour;
   render.line_numbers = settings.line_numbers;
-  const splice::MarkupContext ctx{render, delimiters, scan.indent_width};
+  const splice::MarkupContext ctx{render, delimiters, scan.indent_width, settings.line_comment};
   const std::string indent = splice::make_spaces(scan.indent_width);
   const splice::PageLayout layout{
       "\n" + indent + "<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">", indent};
@@ -91,10 +113,11 @@ ListingForm subst_listing_form(const SubstSettings& settings) {
 std::optional<Soundness> subst_listing_soundness(std::string_view source,
                                                  const SubstSettings& settings,
                                                  std::size_t max_text) {
-  if (raw_html_at(source) != std::string_view::npos) return std::nullopt;
+  const std::optional<std::string> shown = laid_out_source(source, settings);
+  if (!shown || raw_html_at(*shown) != std::string_view::npos) return std::nullopt;
   const std::optional<std::string> page = render_subst_page(source, settings, max_text);
   if (!page) return std::nullopt;
-  return check_listing(*page, kListingMarker, source, subst_listing_form(settings));
+  return check_listing(*page, kListingMarker, *shown, subst_listing_form(settings));
 }
 
 std::string describe(std::string_view source, const SubstSettings& settings) {
@@ -106,6 +129,10 @@ std::string describe(std::string_view source, const SubstSettings& settings) {
   for (const std::string& d : settings.delimiters) out += "\n  -c" + quoted(d);
   if (settings.line_numbers) out += "\n  -l";
   if (settings.comment_colour != "008000") out += "\n  -q" + settings.comment_colour;
+  if (!settings.line_comment.empty()) out += "\n  --line-comment=" + quoted(settings.line_comment);
+  if (settings.tab_width != 0) out += "\n  --tab-width=" + std::to_string(settings.tab_width);
+  if (!settings.region.empty()) out += "\n  --region=" + quoted(settings.region);
+  if (settings.dedent_auto) out += "\n  --dedent=auto";
   return out;
 }
 

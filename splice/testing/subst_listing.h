@@ -22,14 +22,24 @@ struct SubstSettings {
   std::vector<std::string> delimiters;                  // -c values, without "-c"
   bool line_numbers = false;                            // -l
   std::string comment_colour = "008000";                // -q
+  std::string line_comment;                             // --line-comment, empty: none
+  int tab_width = 0;                                    // --tab-width, 0: tabs kept
+  std::string region;                                   // --region, empty: the whole source
+  bool dedent_auto = false;                             // --dedent=auto
 };
 
 // The marker of the page that render_subst_page fills.
 inline constexpr char kListingMarker[] = "x.c";
 
+// The text that the listing shows: the source cut at its first zero byte,
+// its tabs expanded, cut to its region and dedented as the settings ask.
+// nullopt when the region is not found.
+std::optional<std::string> laid_out_source(std::string_view source, const SubstSettings& settings);
+
 // The output page's bytes that subst writes for `source` into a small page
 // holding the marker kListingMarker, indented by two spaces. nullopt when
-// the marked text has grown beyond `max_text` bytes.
+// the region is not found or the marked text has grown beyond `max_text`
+// bytes.
 std::optional<std::string> render_subst_page(
     std::string_view source, const SubstSettings& settings,
     std::size_t max_text = std::numeric_limits<std::size_t>::max());
@@ -37,8 +47,9 @@ std::optional<std::string> render_subst_page(
 // How that page writes its listing's line ends.
 ListingForm subst_listing_form(const SubstSettings& settings);
 
-// Renders `source` and checks its listing. A source that asks for raw HTML,
-// or whose marked text outgrows `max_text`, gives nullopt: no check applies.
+// Renders `source` and checks its listing against the laid-out source. A
+// source that asks for raw HTML, that lacks its region, or whose marked text
+// outgrows `max_text`, gives nullopt: no check applies.
 std::optional<Soundness> subst_listing_soundness(
     std::string_view source, const SubstSettings& settings,
     std::size_t max_text = std::numeric_limits<std::size_t>::max());
