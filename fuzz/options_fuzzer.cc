@@ -177,8 +177,9 @@ void check_subst2(const std::vector<Arg>& args) {
 void check_subst1(const std::vector<Arg>& args) {
   std::vector<std::string> t = texts(args);
   std::erase(t, "--check");
+  std::string why;
   const std::optional<splice::PageCommand> cmd =
-      splice::parse_page_command(splice::kFirstGeneration, texts(args));
+      splice::parse_page_command(splice::kFirstGeneration, texts(args), why);
   fuzz::check(cmd.has_value() == (t.size() >= 2), "subst1: wrong argument count accepted");
   if (!cmd) return;
   fuzz::check(cmd->template_path == t[0] && cmd->source_dir == t[1], "subst1: paths mixed up");
@@ -213,8 +214,9 @@ void check_runs(const std::vector<std::string>& command_line) {
   for (const std::string& a : command_line) {
     if (a != "--check") args.push_back(a);
   }
+  std::string why;
   const std::optional<splice::PageCommand> cmd =
-      splice::parse_page_command(splice::kCurrentGeneration, command_line);
+      splice::parse_page_command(splice::kCurrentGeneration, command_line, why);
   fuzz::check(cmd.has_value() == (args.size() >= 2) &&
                   (!cmd || cmd->check == (args.size() != command_line.size())),
               "parse_page_command did not take exactly the --check arguments out");

@@ -13,6 +13,9 @@ struct Generation {
   // generation takes its third argument as the name only when it is the last
   // one, and nothing after it).
   bool options_after_name = true;
+  // The long options that shape a listing (--region, --dedent, --number-from,
+  // --tab-width, --line-comment) are taken.
+  bool listing_options = true;
   // A "<p><!--" token may open a marker that is named on the command line.
   bool accept_paragraph_marker = true;
   // The source goes through the marking passes, which end it at its first
@@ -34,6 +37,7 @@ struct Generation {
 inline constexpr Generation kCurrentGeneration{};
 
 inline constexpr Generation kSecondGeneration{
+    .listing_options = false,
     .mark_rule = MarkRule::IgnoreMarks,
     .trace_marks = true,
     .line_break = "<br>",
@@ -43,6 +47,7 @@ inline constexpr Generation kSecondGeneration{
 
 inline constexpr Generation kFirstGeneration{
     .options_after_name = false,
+    .listing_options = false,
     .accept_paragraph_marker = false,
     .marking_passes = false,
     .line_break = "<br>",

@@ -10,18 +10,22 @@
 
 namespace splice {
 
-bool open_page(const std::string& template_arg, const std::string& source_dir,
-               const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
-               PageRun& run, std::string& err) {
-  const std::string path = platform::native_path(template_arg);
-  run.output_path = output_page_path(path);
+bool read_template(const std::string& template_arg, std::string& page, std::string& err) {
   std::string bytes;
   std::string why;
-  if (!platform::read_file(path, bytes, why)) {
+  if (!platform::read_file(platform::native_path(template_arg), bytes, why)) {
     err = "cannot open template page '" + template_arg + "': " + why;
     return false;
   }
-  run.page = platform::from_text_mode(bytes);
+  page = platform::from_text_mode(bytes);
+  return true;
+}
+
+bool open_page(const std::string& template_arg, const std::string& source_dir,
+               const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
+               PageRun& run, std::string& err) {
+  run.output_path = output_page_path(platform::native_path(template_arg));
+  if (!read_template(template_arg, run.page, err)) return false;
   if (!scan_template(run.page, source_dir, marker_name, accept_paragraph_marker, run.scan)) {
     err = marker_name ? "marker '" + *marker_name + "' not found in template page '" + template_arg + "'"
                       : "no marker found in template page '" + template_arg + "'";
@@ -31,11 +35,11 @@ bool open_page(const std::string& template_arg, const std::string& source_dir,
   return true;
 }
 
-bool read_source(const PageRun& run, bool cut_at_zero, std::string& bytes,
-                 std::string& cut_warning, std::string& err) {
+bool read_source(const std::string& source_file, const std::string& path, bool cut_at_zero,
+                 std::string& bytes, std::string& cut_warning, std::string& err) {
   std::string why;
-  if (!platform::read_file(run.source_path, bytes, why)) {
-    err = "cannot open source file '" + run.scan.source_file + "': " + why;
+  if (!platform::read_file(path, bytes, why)) {
+    err = "cannot open source file '" + source_file + "': " + why;
     return false;
   }
   cut_warning.clear();
@@ -43,7 +47,7 @@ bool read_source(const PageRun& run, bool cut_at_zero, std::string& bytes,
   const std::size_t ctrl_z = bytes.find('\x1a');
   const std::size_t cut = std::min(zero, ctrl_z);
   if (cut != std::string::npos) {
-    cut_warning = "'" + run.scan.source_file + "' is cut at byte " + std::to_string(cut) +
+    cut_warning = "'" + source_file + "' is cut at byte " + std::to_string(cut) +
                   (cut == zero ? " (a zero byte)" : " (a byte 0x1A)");
   }
   return true;
@@ -53,51 +57,39 @@ namespace {
 
 // Makes the whole page and hands its bytes to `sink` block by block; false
 // with the sink's `err` when a block failed.
-bool stream_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                 const MarkupContext& ctx, RenderState& st, const PageWriter::Sink& sink,
-                 std::string& err) {
+bool stream_page(const PageMaker& make, const PageWriter::Sink& sink, std::string& err) {
   PageWriter writer(sink);
-  splice_page(run.page, run.scan, listing, layout, ctx, st,
-              [&](std::string_view text) { writer.write(text); });
+  make([&](std::string_view text) { writer.write(text); });
   // The writer holds back the last bytes until it finishes.
   return writer.finish(err);
 }
 
 }  // namespace
 
-bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, std::string& err) {
+bool write_page(const std::string& path, const PageMaker& make, std::string& err) {
   platform::ReplacementFile file;
   std::string why;
   const auto sink = [&](std::string_view bytes, std::string& e) { return file.write(bytes, e); };
-  if (file.open(run.output_path, why) &&
-      stream_page(run, listing, layout, ctx, st, sink, why) &&
-      file.commit(why)) {
-    return true;
-  }
-  err = "cannot write output page '" + run.output_path + "': " + why;
+  if (file.open(path, why) && stream_page(make, sink, why) && file.commit(why)) return true;
+  err = "cannot write output page '" + path + "': " + why;
   return false;
 }
 
-bool check_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, std::string& err) {
+bool check_page(const std::string& path, const PageMaker& make, std::string& err) {
   platform::FileComparison file;
   bool missing = false;
   std::string why;
-  if (!file.open(run.output_path, missing, why)) {
-    err = missing ? "'" + run.output_path + "' does not exist"
-                  : "cannot read output page '" + run.output_path + "': " + why;
+  if (!file.open(path, missing, why)) {
+    err = missing ? "'" + path + "' does not exist"
+                  : "cannot read output page '" + path + "': " + why;
     return false;
   }
   // A difference stops the comparison, not the page: the writer just drops
   // the blocks after it.
   const auto sink = [&](std::string_view bytes, std::string& e) { return file.compare(bytes, e); };
-  if (stream_page(run, listing, layout, ctx, st, sink, why) &&
-      file.finish(why)) {
-    return true;
-  }
-  err = file.differs() ? "'" + run.output_path + "' is out of date"
-                       : "cannot read output page '" + run.output_path + "': " + why;
+  if (stream_page(make, sink, why) && file.finish(why)) return true;
+  err = file.differs() ? "'" + path + "' is out of date"
+                       : "cannot read output page '" + path + "': " + why;
   return false;
 }
 

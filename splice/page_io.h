@@ -2,6 +2,7 @@
 // The files of a substitution run: the template page read and scanned, the
 // source read, the output page streamed over the old one or compared with it.
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,10 @@ struct PageRun {
   std::string source_path;  // the source file's path as the system names it
 };
 
+// Reads the template page in text mode; false with a message in `err` when
+// it cannot be read.
+bool read_template(const std::string& template_arg, std::string& page, std::string& err);
+
 // Reads the template page and finds its marker (see scan_template). Returns
 // false with a message in `err` when the page cannot be read or holds no
 // such marker.
@@ -27,25 +32,25 @@ bool open_page(const std::string& template_arg, const std::string& source_dir,
                const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
                PageRun& run, std::string& err);
 
-// Reads the source file's bytes; false with a message in `err` on a failure.
-// When its listing will end before its last byte, at the first zero byte
-// (with `cut_at_zero`, as the marking passes cut there) or at the first byte
-// 0x1A (where a text-mode read ends), `cut_warning` says where; else it is
-// left empty.
-bool read_source(const PageRun& run, bool cut_at_zero, std::string& bytes,
-                 std::string& cut_warning, std::string& err);
+// Reads the source file `source_file` (as the page names it) at `path`;
+// false with a message in `err` on a failure. When its listing will end
+// before its last byte, at the first zero byte (with `cut_at_zero`, as the
+// marking passes cut there) or at the first byte 0x1A (where a text-mode read
+// ends), `cut_warning` says where; else it is left empty.
+bool read_source(const std::string& source_file, const std::string& path, bool cut_at_zero,
+                 std::string& bytes, std::string& cut_warning, std::string& err);
 
-// Splices the listing (text-mode text) into the page and streams the result
-// over the output page, which is replaced only once it is whole. False with a
-// message in `err` on a failure.
-bool write_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, std::string& err);
+// Makes an output page, handing its text (LF line ends) to the sink in pieces.
+using PageMaker = std::function<void(const TextSink&)>;
+
+// Streams the page over the output page at `path`, which is replaced only
+// once it is whole. False with a message in `err` on a failure.
+bool write_page(const std::string& path, const PageMaker& make, std::string& err);
 
 // Makes the page as write_page does but writes nothing: compares it, block
 // by block as it is made, with the output page on disk. False with `err` set
-// to "'PATH' is out of date" or "'PATH' does not exist" (PATH: the output
-// page's path), or to why the output page cannot be read.
-bool check_page(const PageRun& run, std::string_view listing, const PageLayout& layout,
-                const MarkupContext& ctx, RenderState& st, std::string& err);
+// to "'PATH' is out of date" or "'PATH' does not exist", or to why the output
+// page cannot be read.
+bool check_page(const std::string& path, const PageMaker& make, std::string& err);
 
 }  // namespace splice

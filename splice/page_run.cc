@@ -2,58 +2,207 @@
 
 #include "splice/page_run.h"
 
+#include <charconv>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/page_io.h"
+#include "splice/region.h"
+#include "splice/text_layout.h"
 
 namespace splice {
 
 namespace {
 
-// Takes every "--check" out, wherever it stands, before the arguments are
-// read by position; true when there was one.
-bool take_check_option(std::vector<std::string>& args) {
-  const std::size_t before = args.size();
-  std::erase(args, "--check");
-  return args.size() != before;
+// A whole decimal number from `min` up, or none.
+std::optional<int> whole_number(std::string_view text, int min) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < min) return std::nullopt;
+  return n;
 }
 
-// Reads the command line; returns an exit status when the run ends here.
-std::optional<int> read_command_line(const Generation& generation, const ProgramText& text,
-                                     const std::vector<std::string>& command_line,
-                                     PageCommand& cmd, Status& status) {
-  if (platform::refuse_unknown_long_option(command_line, {"--check"}, text.name, text.usage,
-                                           status.diagnostics())) {
-    return 2;
+// "bad value for 'ARG'" for an option of `known` with a value it cannot
+// take, else "unknown option 'ARG'".
+std::string option_error(std::string_view arg, std::initializer_list<std::string_view> known) {
+  for (const std::string_view k : known) {
+    if (arg.starts_with(k)) return "bad value in '" + std::string(arg) + "'";
   }
-  std::optional<PageCommand> parsed = parse_page_command(generation, command_line);
-  if (!parsed) return status.usage(text.usage);
-  cmd = std::move(*parsed);
-  for (const std::string& arg : cmd.ignored) status.warning(platform::unknown_option_warning(arg));
-  return std::nullopt;
+  return "unknown option '" + std::string(arg) + "'";
 }
 
-// The listing the page shows: the source through the program's passes, or
-// for a generation without passes its text-mode bytes as they are.
-std::optional<std::string> make_listing(const Generation& generation, const PageRun& page,
-                                        PageProgram& program, Status& status) {
-  std::string source;
+// Takes one long option that shapes a listing; false with `why` when its
+// value is bad or it is none of them.
+bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& why) {
+  const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+    if (!arg.starts_with(name)) return std::nullopt;
+    return arg.substr(name.size());
+  };
+  if (const auto v = value("--region="); v && !v->empty()) {
+    o.region = std::string(*v);
+  } else if (arg == "--dedent=auto") {
+    o.dedent_auto = true;
+  } else if (arg == "--number-from=source") {
+    o.number_from_source = true;
+  } else if (const auto n = value("--number-from="); n && whole_number(*n, 0)) {
+    o.number_from = whole_number(*n, 0);
+  } else if (const auto t = value("--tab-width="); t && whole_number(*t, 1)) {
+    o.tab_width = *whole_number(*t, 1);
+  } else if (const auto c = value("--line-comment="); c && !c->empty()) {
+    o.line_comment = std::string(*c);
+  } else {
+    why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
+                             "--line-comment="});
+    return false;
+  }
+  return true;
+}
+
+// Takes the long options out of `args`, wherever they stand; false with
+// `why` on one that is unknown or has a bad value.
+bool take_long_options(const Generation& generation, std::vector<std::string>& args,
+                       PageCommand& cmd, std::string& why) {
+  std::vector<std::string> kept;
+  for (const std::string& arg : args) {
+    if (!arg.starts_with("--")) {
+      kept.push_back(arg);
+    } else if (arg == "--check") {
+      cmd.check = true;
+    } else if (arg == "--all") {
+      cmd.all = true;
+    } else if (arg == "--in-place") {
+      cmd.in_place = true;
+    } else if (arg == "--quiet") {
+      cmd.quiet = true;
+    } else if (arg.starts_with("--output=") && arg.size() > 9) {
+      cmd.output = arg.substr(9);
+    } else if (!generation.listing_options || arg.starts_with("--output=")) {
+      why = option_error(arg, {"--output="});
+      return false;
+    } else if (!take_listing_option(arg, cmd.listing, why)) {
+      return false;
+    }
+  }
+  if (cmd.in_place && cmd.output) {
+    why = "--in-place and --output name two pages";
+    return false;
+  }
+  args = std::move(kept);
+  return true;
+}
+
+// One listing as the passes and the layout options leave it, with its numbering.
+struct Listing {
+  std::string text;
+  RenderState state;
+};
+
+// Cuts the text to the named region when asked; false with `why` when the
+// region is not there.
+bool lay_out(std::string& text, const ListingOptions& layout, const std::string& source_file,
+             RenderState& state, std::string& why) {
+  if (layout.tab_width > 0) expand_tabs(text, layout.tab_width);
+  if (!layout.region) return true;
+  std::optional<NamedRegion> region = extract_named_region(text, *layout.region);
+  if (!region) {
+    why = "region '" + *layout.region + "' not found in '" + source_file + "'";
+    return false;
+  }
+  text = std::move(region->text);
+  if (layout.number_from_source) state.line_numbers = std::move(region->line_numbers);
+  return true;
+}
+
+// The listing of the source at `scan`: its bytes through the layout options
+// and the program's passes, or for a generation without passes its text-mode
+// bytes as they are.
+std::optional<Listing> make_listing(const Generation& generation, const TemplateScan& scan,
+                                    const ListingOptions& layout, PageProgram& program,
+                                    Status& status) {
+  Listing listing;
   std::string cut;
   std::string why;
-  if (!read_source(page, generation.marking_passes, source, cut, why)) {
+  if (!read_source(scan.source_file, platform::native_path(scan.source_file),
+                   generation.marking_passes, listing.text, cut, why)) {
     status.error(why);
     return std::nullopt;
   }
   if (!cut.empty()) status.warning(cut);
   if (!generation.marking_passes) {
-    platform::from_text_mode_in_place(source);
-    return source;
+    platform::from_text_mode_in_place(listing.text);
+    return listing;
   }
-  PassChain chain(std::move(source));
-  program.run_passes(chain, status);
-  return chain.take_listing();
+  listing.text.resize(cut_at_zero(listing.text).size());
+  if (!lay_out(listing.text, layout, scan.source_file, listing.state, why)) {
+    status.error(why);
+    return std::nullopt;
+  }
+  PassChain chain(std::move(listing.text));
+  const int lines_before = program.run_passes(chain, layout, layout.region.has_value(), status);
+  listing.text = chain.take_listing();
+  if (layout.dedent_auto) remove_common_indentation(listing.text);
+  if (layout.number_from) listing.state.line_counter = *layout.number_from;
+  if (layout.number_from_source) listing.state.line_counter = 1 + lines_before;
+  return listing;
+}
+
+// The template page and the markers to fill: the one the command line names
+// (or the first), or with --all every substitution marker in page order.
+std::optional<std::string> open_markers(const Generation& generation, const PageCommand& cmd,
+                                        std::string& page, std::vector<TemplateScan>& scans,
+                                        std::string& why) {
+  PageRun run;
+  if (!cmd.all) {
+    if (!open_page(cmd.template_path, cmd.source_dir, cmd.marker_name,
+                   generation.accept_paragraph_marker, run, why)) {
+      return std::nullopt;
+    }
+    page = std::move(run.page);
+    scans = {run.scan};
+    return run.output_path;
+  }
+  if (!read_template(cmd.template_path, page, why)) return std::nullopt;
+  scans = scan_all_markers(page, cmd.source_dir);
+  if (scans.empty()) {
+    why = "no substitution marker found in template page '" + cmd.template_path + "'";
+    return std::nullopt;
+  }
+  return output_page_path(platform::native_path(cmd.template_path));
+}
+
+// Where the page goes: the template itself, a file named on the command
+// line, or by default the template's name with "l" appended.
+std::string output_path(const PageCommand& cmd, const std::string& default_path) {
+  if (cmd.in_place) return platform::native_path(cmd.template_path);
+  if (cmd.output) return platform::native_path(*cmd.output);
+  return default_path;
+}
+
+// Writes the page, or with --check compares it with the one on disk.
+int finish_page(const Generation& generation, const PageCommand& cmd, std::string_view page,
+                std::vector<Splice>& splices, const std::string& path, PageProgram& program,
+                Status& status) {
+  const ListingStyle style = program.listing_style();
+  RenderOptions render;
+  render.comment_colour = style.comment_colour;
+  render.line_numbers = style.line_numbers;
+  render.line_break = std::string(generation.line_break);
+  render.indent_lines = generation.indent_lines;
+  render.full_markup = generation.full_markup;
+  const MarkupContext ctx{render, style.delimiters, 0, cmd.listing.line_comment};
+  const PageMaker make = [&](const TextSink& emit) {
+    if (cmd.all) return splice_page(page, splices, ctx, emit);
+    // One marker keeps its old block's end as it always was.
+    Splice& s = splices.front();
+    const MarkupContext at_marker{render, style.delimiters, s.scan.indent_width, ctx.line_comment};
+    splice_page(page, s.scan, s.listing, s.layout, at_marker, s.state, emit);
+  };
+  std::string why;
+  if (!(cmd.check ? check_page : write_page)(path, make, why)) return status.error(why);
+  if (generation.page_done_line) status.progress('\n');
+  return 0;
 }
 
 int run_page_unguarded(const Generation& generation, const ProgramText& text,
@@ -62,54 +211,46 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   if (platform::answer_help_or_version(command_line, text.name, text.help, status.console())) {
     return 0;
   }
-  PageCommand cmd;
-  if (const std::optional<int> exit_status =
-          read_command_line(generation, text, command_line, cmd, status)) {
-    return *exit_status;
-  }
+  std::string why;
+  std::optional<PageCommand> cmd = parse_page_command(generation, command_line, why);
+  if (!cmd) return status.usage(text.usage, why);
+  for (const std::string& arg : cmd->ignored) status.warning(platform::unknown_option_warning(arg));
   // The marks tell of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.
-  if (cmd.check) status.set_output(Status::Output::Silent);
-  PageRun page;
-  std::string why;
-  if (!open_page(cmd.template_path, cmd.source_dir, cmd.marker_name,
-                 generation.accept_paragraph_marker, page, why)) {
-    return status.error(why);
-  }
-  program.parse_options(cmd.options, status);
-  const std::optional<std::string> listing = make_listing(generation, page, program, status);
-  if (!listing) return 1;
+  if (cmd->quiet) status.set_output(Status::Output::Quiet);
+  if (cmd->check) status.set_output(Status::Output::Silent);
 
-  const ListingStyle style = program.listing_style();
-  RenderOptions render;
-  render.comment_colour = style.comment_colour;
-  render.line_numbers = style.line_numbers;
-  render.line_break = std::string(generation.line_break);
-  render.indent_lines = generation.indent_lines;
-  render.full_markup = generation.full_markup;
-  const MarkupContext ctx{render, style.delimiters, page.scan.indent_width};
-  RenderState state;
-  const auto finish_page = cmd.check ? check_page : write_page;
-  if (!finish_page(page, *listing, program.page_layout(page.scan.indent_width), ctx, state, why)) {
-    return status.error(why);
+  std::string page;
+  std::vector<TemplateScan> scans;
+  const std::optional<std::string> default_path = open_markers(generation, *cmd, page, scans, why);
+  if (!default_path) return status.error(why);
+  program.parse_options(cmd->options, status);
+  std::vector<Splice> splices;
+  for (const TemplateScan& scan : scans) {
+    std::optional<Listing> listing = make_listing(generation, scan, cmd->listing, program, status);
+    if (!listing) return 1;
+    splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width),
+                       std::move(listing->state)});
   }
-  if (generation.page_done_line) status.progress('\n');
-  return 0;
+  return finish_page(generation, *cmd, page, splices, output_path(*cmd, *default_path), program,
+                     status);
 }
 
 }  // namespace
 
 std::optional<PageCommand> parse_page_command(const Generation& generation,
-                                              std::vector<std::string> args) {
+                                              std::vector<std::string> args, std::string& why) {
   PageCommand cmd;
-  cmd.check = take_check_option(args);
+  if (!take_long_options(generation, args, cmd, why)) return std::nullopt;
   if (args.size() < 2) return std::nullopt;
   cmd.template_path = args[0];
   cmd.source_dir = args[1];
+  // With --all no argument names a marker: options follow the directory.
+  const std::size_t first_option = cmd.all ? 2 : 3;
   std::vector<std::string>& rest = generation.options_after_name ? cmd.options : cmd.ignored;
-  if (args.size() > 3) rest.assign(args.begin() + 3, args.end());
+  if (args.size() > first_option) rest.assign(args.begin() + first_option, args.end());
   // Without options the name counts only as the last argument.
-  if (args.size() >= 3 && (generation.options_after_name || args.size() == 3)) {
+  if (!cmd.all && args.size() >= 3 && (generation.options_after_name || args.size() == 3)) {
     cmd.marker_name = args[2];
   }
   return cmd;

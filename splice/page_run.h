@@ -1,8 +1,9 @@
 #pragma once
 // One run of a page program, from its command line to its output page: the
-// help, the command line, the template page, the source and its passes, the
-// page written or checked, and every message on the way. A program brings
-// what is its own: its options, its passes and its page's look.
+// help, the command line and its long options, the template page, each
+// source and its passes, the page written or checked, and every message on
+// the way. A program brings what is its own: its options, its passes and its
+// page's look.
 
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "splice/generation.h"
-#include "splice/render.h"
+#include "splice/markup.h"
 #include "splice/pass_chain.h"
 #include "splice/status.h"
 #include "splice/template.h"
@@ -24,6 +25,16 @@ struct ListingStyle {
   DelimiterTable delimiters;
 };
 
+// The long options that shape a listing, for the generations that take them.
+struct ListingOptions {
+  std::optional<std::string> region;  // --region=NAME: the listing is that named region
+  bool dedent_auto = false;           // --dedent=auto: the common indentation comes off
+  std::optional<int> number_from;     // --number-from=N
+  bool number_from_source = false;    // --number-from=source
+  int tab_width = 0;                  // --tab-width=N; 0: tabs stay
+  std::string line_comment;           // --line-comment=TEXT; empty: none
+};
+
 class PageProgram {
  public:
   virtual ~PageProgram() = default;
@@ -31,8 +42,11 @@ class PageProgram {
   // Reads the arguments after the marker name, loading the files they name;
   // what it cannot use it reports as warnings on `status`.
   virtual void parse_options(const std::vector<std::string>& options, Status& status) = 0;
-  // Runs the marking passes over `chain`, with their progress marks.
-  virtual void run_passes(PassChain& chain, Status& status) = 0;
+  // Runs the marking passes over `chain`, with their progress marks; a
+  // listing that `layout` has cut to a named region is dedented as a region.
+  // Returns how many of the text's lines a region cut left out before it.
+  virtual int run_passes(PassChain& chain, const ListingOptions& layout, bool region_cut,
+                         Status& status) = 0;
   // The paragraph around the listing and the closing marker's indentation.
   virtual PageLayout page_layout(int indent_width) const = 0;
   virtual ListingStyle listing_style() const = 0;
@@ -40,7 +54,12 @@ class PageProgram {
 
 // The command line once its long options are taken out.
 struct PageCommand {
-  bool check = false;  // "--check": compare the page, write nothing
+  bool check = false;     // --check: compare the page, write nothing
+  bool all = false;       // --all: every marker of the page, from SOURCEDIR
+  bool in_place = false;  // --in-place: the page is written over the template
+  bool quiet = false;     // --quiet: no progress marks or trace lines
+  std::optional<std::string> output;  // --output=FILE
+  ListingOptions listing;
   std::string template_path;
   std::string source_dir;
   std::optional<std::string> marker_name;  // none: the page's first "<!--" opens the marker
@@ -48,10 +67,12 @@ struct PageCommand {
   std::vector<std::string> ignored;        // what a generation without options leaves
 };
 
-// Reads TEMPLATE SOURCEDIR [NAME [OPTION...]] after taking out "--check",
-// wherever it stands; none when fewer than two arguments remain.
+// Reads TEMPLATE SOURCEDIR [NAME [OPTION...]] (with --all, TEMPLATE SOURCEDIR
+// [OPTION...]) after taking out the long options, wherever they stand. On a
+// bad command line, returns none with the reason in `why` (empty when there
+// are just too few arguments).
 std::optional<PageCommand> parse_page_command(const Generation& generation,
-                                              std::vector<std::string> args);
+                                              std::vector<std::string> args, std::string& why);
 
 // What names a program on its console: its name, its --help text and the
 // usage line a bad command line gets.

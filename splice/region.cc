@@ -135,6 +135,7 @@ RegionCut extract_region(std::string& text, const RegionOptions& opts,
     while (start < text.size() && is_blank(text[start])) ++start;
     // The first kept line keeps its indentation.
     while (start > 0 && text[start - 1] == ' ') --start;
+    done.lines_before = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<Pos>(start), '\n'));
     text.erase(0, start);
     const Pos e = find_first(text, kRegionMarker);
     if (e > 0) {
@@ -144,7 +145,15 @@ RegionCut extract_region(std::string& text, const RegionOptions& opts,
       if (last > 0) text.resize(last);
     }
   }
+  const RegionCut dedent = dedent_region(text, opts, default_dedent_pending);
+  done.dedent_width = dedent.dedent_width;
+  done.dedented = dedent.dedented;
+  return done;
+}
 
+RegionCut dedent_region(std::string& text, const RegionOptions& opts, bool& default_dedent_pending) {
+  RegionCut done;
+  done.cut = true;
   const int width = opts.region_dedent;
   done.dedent_width = width;
   if (width > 0) {

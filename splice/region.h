@@ -25,6 +25,7 @@ struct RegionCut {
   bool cut = false;      // the text held a region marker
   int dedent_width = 0;  // the region dedent asked for, when not 0
   int dedented = 0;      // how many times spaces were taken off a line
+  int lines_before = 0;  // the lines cut off before the region
 };
 
 // When `text` holds a region marker, keeps the lines between it and the next
@@ -33,6 +34,10 @@ struct RegionCut {
 // `default_dedent_pending` records that. A bare LF ends a line like CR LF.
 RegionCut extract_region(std::string& text, const RegionOptions& opts,
                          bool& default_dedent_pending);
+
+// The dedent of a cut alone, for a region cut some other way: the region
+// dedent and, once per run, the default one. Counts as a cut.
+RegionCut dedent_region(std::string& text, const RegionOptions& opts, bool& default_dedent_pending);
 
 // Shows a cut's progress marks: the dedent width on a line of its own first
 // when `show_width` (subst-pre) and it is not 0, then "*" per dedented line

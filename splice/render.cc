@@ -35,6 +35,10 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   out += "<font color=\"#";
   out += opts.comment_colour;
   out += "\">";
+  if (st.lines_numbered < st.line_numbers.size()) {
+    st.line_counter = static_cast<int>(st.line_numbers[st.lines_numbered]);
+  }
+  ++st.lines_numbered;
   out += pad_number3(std::to_string(st.line_counter));
   out += "</font>&nbsp;&nbsp;";
   ++st.line_counter;

@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "splice/markup.h"
+#include "splice/text_edit.h"
 
 namespace splice {
 
@@ -21,6 +23,10 @@ struct RenderState {
   std::size_t pair = 0;  // with Pair: the delimiter pair whose opener it was
   bool raw_mode = false;
   int line_counter = 1;  // the number of the next line to number
+  // When not empty, the numbers of the listing's lines in order (a region's
+  // lines keep their numbers in the source); past its end the counter goes on.
+  std::vector<Pos> line_numbers;
+  std::size_t lines_numbered = 0;
 };
 
 inline constexpr char kDefaultCommentColour[] = "008000";

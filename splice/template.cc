@@ -59,28 +59,81 @@ std::string output_page_path(std::string_view template_path) {
   return std::string(template_path) + "l";
 }
 
+namespace {
+
+// Where the page goes on after a marker's old block: the fourth token after
+// the first "<!--" that follows the marker, or, without one, the marker's
+// end. With `stop_at_markers`, a "<!--" that opens another substitution
+// marker ends an empty block instead.
+std::size_t old_block_end(std::string_view page, std::size_t marker_end, bool stop_at_markers) {
+  TokenCursor cursor{page, marker_end};
+  for (std::optional<std::string_view> token = cursor.next(); token; token = cursor.next()) {
+    if (*token != "<!--") continue;
+    TokenCursor after = cursor;
+    if (stop_at_markers && after.next() == "substitution") return marker_end;
+    for (int i = 0; i < 4; ++i) cursor.next();
+    return cursor.pos;
+  }
+  return marker_end;
+}
+
+// The paragraph with the listing and the closing marker, at a marker.
+void emit_listing(const TemplateScan& scan, std::string_view listing, const PageLayout& layout,
+                  const MarkupContext& ctx, RenderState& st, const TextSink& emit) {
+  emit(layout.paragraph_opening);
+  render_listing(listing, ctx, st, emit);
+  emit("</font></strong></p>\n" + layout.closing_indent + "<!-- fin substitution " +
+       scan.marker_name + " -->");
+}
+
+}  // namespace
+
+std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_view source_dir) {
+  std::vector<TemplateScan> scans;
+  TokenCursor cursor{page};
+  for (;;) {
+    const std::size_t candidate = cursor.pos;
+    const std::optional<std::string_view> opener = cursor.next();
+    if (!opener) return scans;
+    if (*opener != "<!--") continue;
+    TokenCursor after = cursor;
+    if (after.next() != "substitution") continue;
+    const std::optional<std::string_view> name = after.next();
+    if (!name) return scans;
+    after.next();
+    TemplateScan scan;
+    scan.marker_name = std::string(*name);
+    scan.source_file = std::string(source_dir) + "\\" + scan.marker_name;
+    scan.marker_start = static_cast<Pos>(candidate);
+    scan.marker_end = static_cast<Pos>(after.pos);
+    scan.indent_width = measure_indent(page, scan.marker_start);
+    scans.push_back(scan);
+    cursor.pos = old_block_end(page, after.pos, true);
+  }
+}
+
+void splice_page(std::string_view page, std::vector<Splice>& splices, const MarkupContext& ctx,
+                 const TextSink& emit) {
+  std::size_t from = 0;
+  for (Splice& s : splices) {
+    const std::size_t marker_end = static_cast<std::size_t>(s.scan.marker_end);
+    emit(page.substr(from, marker_end - from));
+    const MarkupContext at_marker{ctx.opts, ctx.delimiters, s.scan.indent_width, ctx.line_comment};
+    emit_listing(s.scan, s.listing, s.layout, at_marker, s.state, emit);
+    from = old_block_end(page, marker_end, true);
+  }
+  emit(page.substr(from));
+}
+
 void splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,
                  const PageLayout& layout, const MarkupContext& ctx, RenderState& st,
                  const TextSink& emit) {
   const std::size_t marker_end = static_cast<std::size_t>(scan.marker_end);
   emit(page.substr(0, marker_end));
-  emit(layout.paragraph_opening);
-  render_listing(listing, ctx, st, emit);
-
-  // The old block runs to the fourth token after its first "<!--". Without a
-  // "<!--" it is empty and the whole rest of the page is kept.
-  TokenCursor cursor{page, marker_end};
-  std::size_t tail = marker_end;
-  for (std::optional<std::string_view> token = cursor.next(); token; token = cursor.next()) {
-    if (*token == "<!--") {
-      for (int i = 0; i < 4; ++i) cursor.next();
-      tail = cursor.pos;
-      break;
-    }
-  }
-  emit("</font></strong></p>\n" + layout.closing_indent + "<!-- fin substitution " +
-       scan.marker_name + " -->");
-  emit(page.substr(tail));
+  emit_listing(scan, listing, layout, ctx, st, emit);
+  // Without a "<!--" after the marker the old block is empty and the whole
+  // rest of the page is kept.
+  emit(page.substr(old_block_end(page, marker_end, false)));
 }
 
 std::string splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,

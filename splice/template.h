@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "splice/render.h"
 #include "splice/text_edit.h"
@@ -38,6 +39,25 @@ struct PageLayout {
   std::string paragraph_opening;  // starts with the line feed that follows the marker
   std::string closing_indent;     // before the closing marker
 };
+
+// Every marker of the form "<!-- substitution NAME -->", in page order. A
+// marker's old block runs to its closing marker as for one marker, but ends
+// before a "<!--" that opens the next substitution marker, so that a page of
+// new markers without closing ones loses none of them.
+std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_view source_dir);
+
+// One listing and where it goes.
+struct Splice {
+  TemplateScan scan;
+  std::string listing;  // text-mode text
+  PageLayout layout;
+  RenderState state;    // each listing is numbered and coloured on its own
+};
+
+// The output page with every listing of `splices` (scan_all_markers' order)
+// at its marker; `ctx` gives the settings, each marker its indentation.
+void splice_page(std::string_view page, std::vector<Splice>& splices, const MarkupContext& ctx,
+                 const TextSink& emit);
 
 // The output page, with LF line ends, handed to `emit` in pieces: the page up
 // to the marker end, the paragraph with the rendered listing, the closing

@@ -93,22 +93,28 @@ class SubstProgram : public splice::PageProgram {
     for (const std::string& w : warnings) status.warning(w);
   }
 
-  void run_passes(splice::PassChain& chain, splice::Status& status) override {
+  int run_passes(splice::PassChain& chain, const splice::ListingOptions& layout, bool region_cut,
+                 splice::Status& status) override {
+    layout_ = &layout;
+    region_cut_ = region_cut;
+    lines_before_ = 0;
+    const std::string_view line_comment = layout.line_comment;
     for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
       pass(chain, status, [&](std::string& text) {
         return splice::mark_in_context(text, run_.context_groups.lists[g],
-                                       run_.context_groups.colour(g), run_.delimiters);
+                                       run_.context_groups.colour(g), run_.delimiters, line_comment);
       });
     }
     for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
       pass(chain, status, [&](std::string& text) {
         return splice::mark_keywords(text, run_.keyword_groups.lists[g],
-                                     run_.keyword_groups.colour(g), run_.delimiters);
+                                     run_.keyword_groups.colour(g), run_.delimiters, {}, line_comment);
       });
     }
     // Without any group the source still goes through one pass with no words.
     if (chain.passes() == 0) pass(chain, status, [](std::string&) { return 0; });
     status.progress('\n');
+    return lines_before_;
   }
 
   splice::PageLayout page_layout(int indent_width) const override {
@@ -122,21 +128,38 @@ class SubstProgram : public splice::PageProgram {
  private:
   void pass(splice::PassChain& chain, splice::Status& status,
             const std::function<int(std::string&)>& mark) {
+    const bool first = chain.passes() == 0;
     chain.pass([&](std::string& text) {
       if (run_.options.region_only) cut_region(text, status);
+      // A named region was cut before the passes; the first one dedents it.
+      if (first && region_cut_ && !layout_->dedent_auto) {
+        splice::show_cut(splice::dedent_region(text, region_options(), default_dedent_pending_),
+                         variant_ == SubstVariant::SubstPre, status);
+      }
       status.progress('*', static_cast<std::size_t>(mark(text)));
     });
     status.progress('|');
   }
 
   void cut_region(std::string& text, splice::Status& status) {
-    const splice::RegionOptions region{run_.options.region_dedent, run_.options.no_default_dedent};
-    const splice::RegionCut done = splice::extract_region(text, region, run_.default_dedent_pending);
+    const splice::RegionCut done = splice::extract_region(text, region_options(), default_dedent_pending_);
+    if (done.cut && lines_before_ == 0) lines_before_ = done.lines_before;
     splice::show_cut(done, variant_ == SubstVariant::SubstPre, status);
+  }
+
+  // With --dedent=auto the common indentation comes off afterwards instead.
+  splice::RegionOptions region_options() const {
+    if (layout_->dedent_auto) return {0, true};
+    return {run_.options.region_dedent, run_.options.no_default_dedent};
   }
 
   SubstVariant variant_;
   SubstRun run_;
+  // The state of a run: the default dedent is made once, by the first cut.
+  bool default_dedent_pending_ = true;
+  const splice::ListingOptions* layout_ = nullptr;
+  bool region_cut_ = false;
+  int lines_before_ = 0;
 };
 
 }  // namespace

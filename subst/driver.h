@@ -45,7 +45,6 @@ struct SubstRun {
   GroupTable keyword_groups;
   GroupTable context_groups;
   splice::DelimiterTable delimiters;
-  bool default_dedent_pending = true;
 };
 
 // Reads the options (the arguments after the marker name) into `run`,

@@ -41,7 +41,9 @@ namespace {
 class Subst1Program : public splice::PageProgram {
  public:
   void parse_options(const std::vector<std::string>&, splice::Status&) override {}
-  void run_passes(splice::PassChain&, splice::Status&) override {}
+  int run_passes(splice::PassChain&, const splice::ListingOptions&, bool, splice::Status&) override {
+    return 0;
+  }
   splice::PageLayout page_layout(int /*indent_width*/) const override {
     return {kParagraphOpening, ""};
   }

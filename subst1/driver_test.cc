@@ -37,8 +37,9 @@ TEST(ParseCommandLine, OnlyThreeArgumentsNameTheMarker) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size());
+    std::string why;
     const std::optional<splice::PageCommand> cmd =
-        splice::parse_page_command(splice::kFirstGeneration, c.args);
+        splice::parse_page_command(splice::kFirstGeneration, c.args, why);
     ASSERT_EQ(c.ok, cmd.has_value());
     if (!c.ok) continue;
     EXPECT_EQ("t", cmd->template_path);

@@ -62,7 +62,8 @@ class Subst2Program : public splice::PageProgram {
     for (const std::string& w : warnings) status.warning(w);
   }
 
-  void run_passes(splice::PassChain& chain, splice::Status& status) override {
+  int run_passes(splice::PassChain& chain, const splice::ListingOptions& /*layout*/,
+                 bool /*region_cut*/, splice::Status& status) override {
     static const std::vector<std::string> kNoWords;
     splice::KeywordMarking how{splice::kSecondGeneration.mark_rule, {}};
     how.trace = [&](std::string_view marked, std::string_view rest, splice::Pos pos) {
@@ -79,6 +80,7 @@ class Subst2Program : public splice::PageProgram {
       });
       status.progress('\n');
     } while (++group < opts_.keyword_lists.size());
+    return 0;
   }
 
   splice::PageLayout page_layout(int /*indent_width*/) const override {

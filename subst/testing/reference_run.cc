@@ -20,11 +20,12 @@ bool reference_subst(std::string_view template_bytes, std::string_view source_by
   splice::Status status("subst", console, console);
   std::string text(source_bytes);
   int passes = 0;
+  bool default_dedent_pending = true;
   const auto pass = [&](const auto& mark) {
     text = std::string(splice::cut_at_zero(text));
     if (run.options.region_only) {
       const splice::RegionOptions region{run.options.region_dedent, run.options.no_default_dedent};
-      splice::show_cut(splice::extract_region(text, region, run.default_dedent_pending),
+      splice::show_cut(splice::extract_region(text, region, default_dedent_pending),
                        variant == SubstVariant::SubstPre, status);
     }
     console << std::string(static_cast<std::size_t>(mark(text)), '*');
