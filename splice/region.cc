@@ -47,23 +47,21 @@ struct KeptLine {
   Pos number;
 };
 
-}  // namespace
-
-std::optional<NamedRegion> extract_named_region(std::string_view text, std::string_view name) {
+// The lines of NAME's region, marker lines left out, and the number of its
+// opening line; none when no line opens it.
+std::optional<std::vector<KeptLine>> region_lines(std::string_view text, std::string_view name,
+                                                  Pos& opener) {
   bool open = false;
   Pos number = 0;
-  Pos opener = 0;
   std::vector<KeptLine> kept;
-  for (std::size_t start = 0;;) {
+  for (std::size_t start = 0; start < text.size() || number == 0;) {
     const std::size_t lf = text.find('\n', start);
     const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
     const std::string_view line = text.substr(start, next - start);
-    const std::size_t end = lf == std::string_view::npos ? next : lf;
-    const std::string_view content = text.substr(start, end - start);
+    const MarkerLine m = read_marker(line.substr(0, line.find('\n')));
+    const bool names_it = !name.empty() && m.name == name;
     ++number;
     start = next;
-    const MarkerLine m = read_marker(content);
-    const bool names_it = !name.empty() && m.name == name;
     if (!open) {
       open = names_it;
       opener = number;
@@ -72,22 +70,29 @@ std::optional<NamedRegion> extract_named_region(std::string_view text, std::stri
     } else if (!m.marker) {
       kept.push_back({line, number});
     }
-    if (next == text.size()) break;
   }
   if (!open) return std::nullopt;
+  return kept;
+}
 
+}  // namespace
+
+std::optional<NamedRegion> extract_named_region(std::string_view text, std::string_view name) {
+  Pos opener = 0;
+  const std::optional<std::vector<KeptLine>> kept = region_lines(text, name, opener);
+  if (!kept) return std::nullopt;
   const auto blank = [](const KeptLine& l) {
     return is_blank_line(l.bytes.substr(0, l.bytes.find('\n')));
   };
   std::size_t first = 0;
-  std::size_t last = kept.size();
-  while (first < last && blank(kept[first])) ++first;
-  while (last > first && blank(kept[last - 1])) --last;
+  std::size_t last = kept->size();
+  while (first < last && blank((*kept)[first])) ++first;
+  while (last > first && blank((*kept)[last - 1])) --last;
 
   NamedRegion region;
   for (std::size_t k = first; k < last; ++k) {
-    region.text += kept[k].bytes;
-    region.line_numbers.push_back(kept[k].number);
+    region.text += (*kept)[k].bytes;
+    region.line_numbers.push_back((*kept)[k].number);
   }
   // The listing's last line has no line end, as after an unnamed cut.
   if (!region.text.empty() && region.text.back() == '\n') {

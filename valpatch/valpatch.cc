@@ -3,6 +3,8 @@
 
 #include "valpatch/valpatch.h"
 
+#include <optional>
+
 #include <utility>
 
 #include "platform/command_line.h"
@@ -99,7 +101,9 @@ bool set_field_value(std::string_view bytes, std::string_view field, std::string
 
 namespace {
 
-int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// Reads the command line; returns an exit status when the run ends here.
+std::optional<int> read_command_line(const std::vector<std::string>& args, std::ostream& out,
+                                     std::ostream& err) {
   if (platform::answer_help_or_version(args, kProgram, kHelp, out)) return 0;
   if (platform::refuse_unknown_long_option(args, {}, kProgram, kUsage, err)) return 2;
   if (args.size() < 3) {
@@ -109,6 +113,11 @@ int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (std::size_t i = 3; i < args.size(); ++i) {
     err << kProgram << ": warning: " << platform::unknown_option_warning(args[i]) << "\n";
   }
+  return std::nullopt;
+}
+
+int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (const std::optional<int> exit_status = read_command_line(args, out, err)) return *exit_status;
   const std::string& path_arg = args[0];
   const std::string& field = args[1];
   const std::string& value = args[2];
