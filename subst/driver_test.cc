@@ -127,37 +127,15 @@ class RunSubstTest : public testing::Test {
 };
 
 TEST(RunSubst, LoneHelpOrVersionAnswersOnStandardOutput) {
-  const struct {
-    const char* label;
-    SubstVariant variant;
-    std::vector<std::string> args;
-    int status;
-    std::string out_begins;  // the start of standard output; empty: nothing printed
-    std::string err_begins;
-  } cases[] = {
-      {"help", SubstVariant::Subst, {"--help"}, 0, "usage: subst TEMPLATE SOURCEDIR [NAME [OPTION...]]", ""},
-      {"help of subst-pre", SubstVariant::SubstPre, {"--help"}, 0,
-       "usage: subst-pre TEMPLATE SOURCEDIR [NAME [OPTION...]]", ""},
-      {"version", SubstVariant::Subst, {"--version"}, 0, std::string("subst ") + build_info::kVersion + "\n", ""},
-      {"version of subst-pre", SubstVariant::SubstPre, {"--version"}, 0,
-       std::string("subst-pre ") + build_info::kVersion + "\n", ""},
-      // Among other arguments they are long options no run takes.
-      {"help and more", SubstVariant::Subst, {"--help", "src"}, 2, "",
-       "subst: unknown option '--help'\nusage: subst TEMPLATE SOURCEDIR"},
-      {"version and help", SubstVariant::Subst, {"--version", "--help"}, 2, "",
-       "subst: unknown option '--version'\nusage: subst TEMPLATE SOURCEDIR"},
-      {"no arguments", SubstVariant::Subst, {}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
-      {"help spelt otherwise", SubstVariant::Subst, {"-help"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
-      {"upper case", SubstVariant::Subst, {"--HELP"}, 2, "",
-       "subst: unknown option '--HELP'\nusage: subst TEMPLATE SOURCEDIR"},
-      {"short form", SubstVariant::Subst, {"-v"}, 2, "", "usage: subst TEMPLATE SOURCEDIR"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    std::ostringstream out, err;
-    EXPECT_EQ(c.status, run_subst(c.args, c.variant, out, err));
-    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(out.str(), c.out_begins));
-    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(err.str(), c.err_begins));
+  for (const SubstVariant variant : {SubstVariant::Subst, SubstVariant::SubstPre}) {
+    const std::string name = variant == SubstVariant::Subst ? "subst" : "subst-pre";
+    testing_support::expect_help_and_version_alone(
+        name, "usage: " + name + " TEMPLATE SOURCEDIR [NAME [OPTION...]]", {"src"},
+        [&](const std::vector<std::string>& args) {
+          std::ostringstream out, err;
+          const int status = run_subst(args, variant, out, err);
+          return testing_support::ConsoleRun{status, out.str(), err.str()};
+        });
   }
 }
 

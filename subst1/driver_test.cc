@@ -121,29 +121,11 @@ TEST(RunSubst1, RendersEscapesBreaksAndRawTokensOnly) {
 }
 
 TEST(RunSubst1, LoneHelpOrVersionAnswersOnStandardOutput) {
-  const struct {
-    const char* label;
-    std::vector<std::string> args;
-    int status;
-    std::string out_begins;  // the start of standard output; empty: nothing printed
-    std::string err_begins;
-  } cases[] = {
-      {"help", {"--help"}, 0, "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n", ""},
-      {"version", {"--version"}, 0, std::string("subst1 ") + build_info::kVersion + "\n", ""},
-      // Among other arguments they are long options no run takes.
-      {"help and more", {"--help", "src"}, 2, "", "subst1: unknown option '--help'\nusage: subst1 "},
-      {"version and help", {"--version", "--help"}, 2, "", "subst1: unknown option '--version'\nusage: "},
-      {"help spelt otherwise", {"-help"}, 2, "", "usage: subst1 "},
-      {"upper case", {"--VERSION"}, 2, "", "subst1: unknown option '--VERSION'\nusage: subst1 "},
-      {"short form", {"-h"}, 2, "", "usage: subst1 "},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const RunResult r = run(c.args);
-    EXPECT_EQ(c.status, r.status);
-    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(r.out, c.out_begins));
-    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(r.err, c.err_begins));
-  }
+  testing_support::expect_help_and_version_alone(
+      "subst1", "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n", {"src"}, [](const std::vector<std::string>& args) {
+        const RunResult r = run(args);
+        return testing_support::ConsoleRun{r.status, r.out, r.err};
+      });
 }
 
 TEST(RunSubst1, CheckIsNotCountedAmongTheArguments) {

@@ -271,30 +271,15 @@ TEST(RunValpatch, BackslashSeparatesDirectories) {
 }
 
 TEST(RunValpatch, LoneHelpOrVersionAnswersOnStandardOutput) {
-  const struct {
-    const char* label;
-    std::vector<std::string> args;
-    int status;
-    std::string out_begins;  // the start of standard output; empty: nothing printed
-    std::string err_begins;
-  } cases[] = {
-      {"help", {"--help"}, 0, "usage: valpatch PATH FIELD VALUE\n", ""},
-      {"version", {"--version"}, 0, std::string("valpatch ") + build_info::kVersion + "\n", ""},
-      // Among other arguments they are long options no run takes.
-      {"help and more", {"--help", "a", "5"}, 2, "", "valpatch: unknown option '--help'\nusage: valpatch "},
-      {"version and help", {"--version", "--help"}, 2, "", "valpatch: unknown option '--version'\nusage: "},
-      {"no check run", {"F.java", "a", "5", "--check"}, 2, "", "valpatch: unknown option '--check'\nusage: "},
-      {"help spelt otherwise", {"-help"}, 2, "", "usage: valpatch "},
-      {"upper case", {"--VERSION"}, 2, "", "valpatch: unknown option '--VERSION'\nusage: valpatch "},
-      {"short form", {"-h"}, 2, "", "usage: valpatch "},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const RunResult r = run(c.args);
-    EXPECT_EQ(c.status, r.status);
-    EXPECT_EQ(c.out_begins, testing_support::head_as_long_as(r.out, c.out_begins));
-    EXPECT_EQ(c.err_begins, testing_support::head_as_long_as(r.err, c.err_begins));
-  }
+  testing_support::expect_help_and_version_alone(
+      "valpatch", "usage: valpatch PATH FIELD VALUE\n", {"a", "5"}, [](const std::vector<std::string>& args) {
+        const RunResult r = run(args);
+        return testing_support::ConsoleRun{r.status, r.out, r.err};
+      });
+  // valpatch has no check run: --check is a long option it does not know.
+  const RunResult r = run({"F.java", "a", "5", "--check"});
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("valpatch: unknown option '--check'\nusage: valpatch ", r.err.substr(0, 51));
 }
 
 TEST(RunValpatch, HelpShowsAnExampleWithinEightyColumns) {
