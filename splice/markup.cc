@@ -92,7 +92,9 @@ void handle_slash(ByteReader& in, const MarkupContext& ctx, RenderState& st, std
     pass_raw_token(in, out);
     return;
   }
-  // An opener counts only while no colour is open; inside one, the slash is
+  // Openers are found wherever they stand, inside string literals too
+  // (splice.RenderListing.CommentOpenedInsideStringLiteral). An opener
+  // counts only while no colour is open; inside one, the slash is
   // text and its look-ahead goes back to the main loop, so "/* a /*/" ends
   // at its first "*/" as a compiler reads it.
   const bool opens = ctx.opts.full_markup && st.comment == CommentState::None;

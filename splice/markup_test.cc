@@ -58,6 +58,14 @@ TEST(RenderListing, CommentsAndLookAhead) {
   }
 }
 
+// Comment syntax is found wherever it stands: the renderer knows no string
+// literals, so "//" in a string opens a line comment as it always has.
+TEST(RenderListing, CommentOpenedInsideStringLiteral) {
+  const std::string t = kTag;
+  EXPECT_EQ("s&nbsp;=&nbsp;&quot;http:" + t + "//x&quot;;</font><br />\n  y",
+            listing("s = \"http://x\";\ny"));
+}
+
 TEST(RenderListing, HighlightMarkBecomesColouredWord) {
   EXPECT_EQ("a&nbsp;<font color=\"#0000ff\">x&amp;y</font>&nbsp;b",
             listing("a <@font color=\"#0000ff\">@x&y<@/font>@ b"));

@@ -63,7 +63,9 @@ namespace {
 
 // Where the page goes on after a marker's old block: the fourth token after
 // the first "<!--" that follows the marker, or, without one, the marker's
-// end. With `stop_at_markers`, a "<!--" that opens another substitution
+// end. Four tokens whatever the closing marker holds, as pages made before
+// expect (e2e.subst.short-closing-marker-takes-next-token,
+// e2e.subst.old-block-ends-at-inner-comment). With `stop_at_markers`, a "<!--" that opens another substitution
 // marker ends an empty block instead.
 std::size_t old_block_end(std::string_view page, std::size_t marker_end, bool stop_at_markers) {
   TokenCursor cursor{page, marker_end};

@@ -164,6 +164,8 @@ class SubstProgram : public splice::PageProgram {
 
 }  // namespace
 
+// The default font size "4" has no unit, as pages made before always had
+// (subst.PageLayout.DefaultFontSizeHasNoUnit).
 splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
   const std::string indent = splice::make_spaces(indent_width);
   std::string opening = "\n" + indent + "<p style=\"";

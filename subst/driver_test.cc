@@ -126,6 +126,14 @@ class RunSubstTest : public testing::Test {
   std::ostringstream out_, err_;
 };
 
+// The default font size has no unit, as pages made before always had.
+TEST(PageLayout, DefaultFontSizeHasNoUnit) {
+  const splice::PageLayout layout = page_layout(RunOptions{}, 2);
+  EXPECT_EQ("\n  <p style=\"font-size: 4;\"><strong><font face=\"Courier New\">",
+            layout.paragraph_opening);
+  EXPECT_EQ("  ", layout.closing_indent);
+}
+
 TEST(RunSubst, LoneHelpOrVersionAnswersOnStandardOutput) {
   for (const SubstVariant variant : {SubstVariant::Subst, SubstVariant::SubstPre}) {
     const std::string name = variant == SubstVariant::Subst ? "subst" : "subst-pre";
