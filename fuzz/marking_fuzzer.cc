@@ -1,7 +1,7 @@
 // The marking passes on arbitrary text, keyword lists, context lists, -c
 // values and colours. Differential: every byte of the marked text, the
 // number of marks and the trace of mark_in_context and mark_keywords must
-// equal what the reference in-place passes of splice/testing give; any
+// equal what the reference passes of splice/testing give; any
 // difference aborts.
 //
 // Input (FuzzedDataProvider): the last byte holds the flags (bit 0 the

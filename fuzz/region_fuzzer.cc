@@ -2,7 +2,7 @@
 // one-time dedent states, run once per pass of a chain over the same text.
 // Checks that a cut never grows the text, that a text without a region
 // marker is left as it was with nothing printed, that every cut prints its
-// "|" last, and that dedent_after_line_ends equals the plain loop (search for
+// "|" last, and that dedent_after_line_ends equals the reference loop (search for
 // LF and the spaces, splice, resume after the LF).
 //
 // On the same text, before the passes: the named cut for "a" and for the
@@ -16,7 +16,7 @@
 // Input (FuzzedDataProvider): the last byte holds the flags (bit 0 -ns, bit 1
 // subst-pre's printed width, bit 2 the default dedent already spent, bits 3-4
 // the number of passes less one), the byte before it the width (0-80, modulo
-// 81) for the plain-loop comparison. From the front: the -sp value as a
+// 81) for the reference-loop comparison. From the front: the -sp value as a
 // random-length string (a backslash and any other byte end a string, "\\"
 // stands for one), read by leading_integer as the driver reads it; the rest
 // is the text, cut at its first zero byte.
@@ -130,7 +130,7 @@ void check_common_dedent(const std::string& text) {
 }
 
 // The dedent loop as first written.
-int plain_dedent(std::string& text, int width) {
+int reference_dedent(std::string& text, int width) {
   const std::string pattern = "\n" + std::string(static_cast<std::size_t>(width), ' ');
   int removed = 0;
   for (splice::Pos k = splice::find_from(text, pattern, 0); k != -1;
@@ -168,12 +168,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     std::string fast = text;
-    std::string plain = text;
+    std::string reference = text;
     const int fast_count = splice::dedent_after_line_ends(fast, width);
-    // Width 0 is no dedent at all; the plain loop would take LF for its pattern.
-    const int plain_count = width > 0 ? plain_dedent(plain, width) : 0;
-    fuzz::check(fast == plain && fast_count == plain_count,
-                "dedent_after_line_ends differs from the plain loop");
+    // Width 0 is no dedent at all; the reference loop would take LF for its pattern.
+    const int reference_count = width > 0 ? reference_dedent(reference, width) : 0;
+    fuzz::check(fast == reference && fast_count == reference_count,
+                "dedent_after_line_ends differs from the reference loop");
   }
 
   for (int pass = 0; pass < passes; ++pass) {

@@ -1,7 +1,7 @@
 // Whole subst runs on arbitrary template pages, sources, keyword lists,
 // context lists and -c values, differential: the output page's bytes and the
 // console output of the program's run (pass chain, streamed page, fix-up on
-// the way) must equal the same run made in memory by the literal algorithms
+// the way) must equal the same run made in memory by the reference algorithms
 // (subst/testing/reference_run.h); any difference aborts. The files live in a
 // scratch directory in /dev/shm when there is one.
 //

@@ -147,7 +147,7 @@ TEST(MarkInContext, SkipsBrokenPairs) {
 }
 
 // Random texts full of comment marks, words and line ends: the one-sweep
-// passes must give the same text and console output as in-place marking.
+// passes must give the same text, marks and trace as the reference marking.
 class RandomMarking : public testing::Test {
  protected:
   std::string pick(const std::vector<std::string>& from) { return from[rng_() % from.size()]; }
@@ -192,18 +192,18 @@ TEST_F(RandomMarking, KeywordsMatchInPlaceMarking) {
     const std::optional<std::string> colour = rng_() % 2 ? std::optional<std::string>("f//") : std::nullopt;
     SCOPED_TRACE(testing::Message() << "round " << round << " text \"" << text << '"');
     std::string fast = text;
-    std::string plain = text;
-    std::ostringstream fast_trace, plain_trace;
+    std::string reference = text;
+    std::ostringstream fast_trace, reference_trace;
     const KeywordMarking fast_how{rule, traced ? testing_support::trace_to(fast_trace) : nullptr};
-    const KeywordMarking plain_how{rule, traced ? testing_support::trace_to(plain_trace) : nullptr};
+    const KeywordMarking reference_how{rule, traced ? testing_support::trace_to(reference_trace) : nullptr};
     const std::string line_comment = random_line_comment();
     SCOPED_TRACE(testing::Message() << "line comment \"" << line_comment << '"');
     const int fast_marks = mark_keywords(fast, list, colour, delimiters, fast_how, line_comment);
-    const int plain_marks = testing_support::reference_mark_keywords(plain, list, colour, delimiters,
-                                                                     plain_how, line_comment);
-    ASSERT_EQ(plain, fast);
-    ASSERT_EQ(plain_marks, fast_marks);
-    ASSERT_EQ(plain_trace.str(), fast_trace.str());
+    const int reference_marks = testing_support::reference_mark_keywords(reference, list, colour, delimiters,
+                                                                     reference_how, line_comment);
+    ASSERT_EQ(reference, fast);
+    ASSERT_EQ(reference_marks, fast_marks);
+    ASSERT_EQ(reference_trace.str(), fast_trace.str());
   }
 }
 
@@ -216,14 +216,14 @@ TEST_F(RandomMarking, ContextsMatchInPlaceMarking) {
     for (int i = static_cast<int>(rng_() % 6); i >= 0; --i) list.push_back(pick(entries));
     SCOPED_TRACE(testing::Message() << "round " << round << " text \"" << text << '"');
     std::string fast = text;
-    std::string plain = text;
+    std::string reference = text;
     const std::string line_comment = random_line_comment();
     SCOPED_TRACE(testing::Message() << "line comment \"" << line_comment << '"');
     const int fast_marks = mark_in_context(fast, list, std::string("a@"), delimiters, line_comment);
-    const int plain_marks = testing_support::reference_mark_in_context(
-        plain, list, std::string("a@"), delimiters, line_comment);
-    ASSERT_EQ(plain, fast);
-    ASSERT_EQ(plain_marks, fast_marks);
+    const int reference_marks = testing_support::reference_mark_in_context(
+        reference, list, std::string("a@"), delimiters, line_comment);
+    ASSERT_EQ(reference, fast);
+    ASSERT_EQ(reference_marks, fast_marks);
   }
 }
 

@@ -62,7 +62,7 @@ TEST(ExtractRegion, CutsAndDedents) {
 }
 
 // The dedent loop as first written: search, splice, resume after the LF.
-int plain_dedent(std::string& text, int width) {
+int reference_dedent(std::string& text, int width) {
   const std::string pattern = "\n" + std::string(static_cast<std::size_t>(width), ' ');
   int removed = 0;
   for (Pos k = find_from(text, pattern, 0); k != -1; k = find_from(text, pattern, k + 1)) {
@@ -83,7 +83,7 @@ TEST(DedentAfterLineEnds, MatchesPlainLoopOnRandomTexts) {
     std::string fast = text;
     std::string plain = text;
     SCOPED_TRACE(testing::Message() << '"' << text << "\" width " << width);
-    ASSERT_EQ(plain_dedent(plain, width), dedent_after_line_ends(fast, width));
+    ASSERT_EQ(reference_dedent(plain, width), dedent_after_line_ends(fast, width));
     ASSERT_EQ(plain, fast);
   }
 }

@@ -1,5 +1,5 @@
-// Searches use memchr and a last-byte test in place of the plain candidate
-// scan; the plain scan is kept in splice/testing as the reference they are
+// Searches use memchr and a last-byte test in place of the reference candidate
+// scan; the simple scan is kept in splice/testing as the reference they are
 // checked on.
 
 #include "splice/text_edit.h"

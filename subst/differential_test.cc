@@ -1,5 +1,5 @@
 // Whole runs of the program on generated pages, sources, lists and options,
-// compared byte for byte with the same run made by the literal algorithms.
+// compared byte for byte with the same run made by the reference algorithms.
 
 #include <random>
 #include <sstream>

@@ -1,4 +1,4 @@
-// Literal candidate scans, slow and obvious on purpose.
+// Reference candidate scans, slow and obvious on purpose.
 
 #include "splice/testing/reference_search.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// A subst run made in memory with the literal algorithms: marks inserted in
+// A subst run made in memory with the reference algorithms: marks inserted in
 // place, the fix-up as two sweeps over the whole page. The program's output
 // page and console output are checked against it.
 
