@@ -45,6 +45,7 @@ const char* program_name(SubstVariant variant) {
 std::string help_text(SubstVariant variant) {
   const std::string prog = program_name(variant);
   std::string text = "usage: " + prog + " TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
+                     "       " + prog + " TEMPLATE SOURCEDIR --all [OPTION...] [--check]\n"
                      "       " + prog + " --help | --version\n"
                      "\n"
                      "Splices a coloured HTML listing of the source file SOURCEDIR\\NAME into the\n"
@@ -75,9 +76,30 @@ std::string help_text(SubstVariant variant) {
           "  --check       anywhere on the line: make the page but change no file and\n"
           "                print no marks; exit 0 when the output page is up to date,\n"
           "                1 when it differs or is missing\n"
+          "  --all         fill every \"<!-- substitution NAME -->\" marker of the page\n"
+          "                from SOURCEDIR\\NAME in one write; options follow SOURCEDIR\n"
+          "  --in-place    write the page over TEMPLATE itself (with --check: compare\n"
+          "                TEMPLATE); running again changes nothing\n"
+          "  --output=FILE write the page to FILE\n"
+          "  --quiet       print no progress marks\n";
+  if (variant == SubstVariant::SubstPre) {
+    text += "                (the -sp dedent width is still printed)\n";
+  }
+  text += "  --region=NAME show only the region from a \"//////// NAME\" line to the next\n"
+          "                bare or \"//////// NAME\" line; -sp and -ns apply as for -r\n"
+          "  --dedent=auto take off the indentation common to all non-blank lines, in\n"
+          "                place of -sp, -ns and the default two-space dedent\n"
+          "  --number-from=N\n"
+          "                with -l, number the first line N (default 1); with\n"
+          "                --number-from=source each line keeps its number in the source\n"
+          "  --tab-width=N turn tabs into spaces, a stop every N columns, before all else\n"
+          "  --line-comment=TEXT\n"
+          "                TEXT opens a comment to the line's end, coloured like // and\n"
+          "                with no keywords marked in it\n"
           "\n"
           "Example:\n"
-          "  " + prog + " page.htm src Hello.java -l -mkeywords.txt -n0000ff\n";
+          "  " + prog + " page.htm src Hello.java -l -mkeywords.txt -n0000ff\n"
+          "  " + prog + " page.htm src --all --in-place -l -mkeywords.txt\n";
   return text;
 }
 

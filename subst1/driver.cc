@@ -12,6 +12,7 @@ namespace {
 constexpr char kProgram[] = "subst1";
 constexpr char kHelp[] =
     "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n"
+    "       subst1 TEMPLATE SOURCEDIR --all [--check]\n"
     "       subst1 --help | --version\n"
     "\n"
     "The first generation of subst: splices the source file SOURCEDIR\\NAME, escaped\n"
@@ -22,13 +23,20 @@ constexpr char kHelp[] =
     "coloured: \"/*# <tag> */\" in the source passes an HTML tag into the page.\n"
     "The paragraph's face is Courier New, its size 4.\n"
     "\n"
-    "Option:\n"
+    "Options:\n"
     "  --check       anywhere on the line, not counted among the arguments: make\n"
     "                the page but write no file; exit 0 when the output page is up\n"
     "                to date, 1 when it differs or is missing\n"
+    "  --all         fill every \"<!-- substitution NAME -->\" marker of the page\n"
+    "                from SOURCEDIR\\NAME in one write\n"
+    "  --in-place    write the page over TEMPLATE itself (with --check: compare\n"
+    "                TEMPLATE); running again changes nothing\n"
+    "  --output=FILE write the page to FILE\n"
+    "  --quiet       accepted; subst1 prints nothing on standard output anyway\n"
     "\n"
     "Example:\n"
-    "  subst1 page.htm src Hello.java\n";
+    "  subst1 page.htm src Hello.java\n"
+    "  subst1 page.htm src --all --in-place\n";
 
 constexpr char kUsage[] = "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n";
 constexpr char kParagraphOpening[] = "\n<p><strong><font face=\"Courier New\" size=\"4\">";

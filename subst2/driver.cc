@@ -18,6 +18,7 @@ constexpr char kUsage[] = "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n
 
 constexpr char kHelp[] =
     "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
+    "       subst2 TEMPLATE SOURCEDIR --all [OPTION...] [--check]\n"
     "       subst2 --help | --version\n"
     "\n"
     "The second generation of subst: splices an HTML listing of the source file\n"
@@ -39,9 +40,16 @@ constexpr char kHelp[] =
     "  --check       anywhere on the line: make the page but change no file and\n"
     "                print no trace; exit 0 when the output page is up to date,\n"
     "                1 when it differs or is missing\n"
+    "  --all         fill every \"<!-- substitution NAME -->\" marker of the page\n"
+    "                from SOURCEDIR\\NAME in one write; options follow SOURCEDIR\n"
+    "  --in-place    write the page over TEMPLATE itself (with --check: compare\n"
+    "                TEMPLATE); running again changes nothing\n"
+    "  --output=FILE write the page to FILE\n"
+    "  --quiet       print no trace\n"
     "\n"
     "Example:\n"
-    "  subst2 page.htm src Hello.java -l -mkeywords.txt -n0000ff\n";
+    "  subst2 page.htm src Hello.java -l -mkeywords.txt -n0000ff\n"
+    "  subst2 page.htm src --all --in-place -l -mkeywords.txt\n";
 
 splice::PageLayout page_layout(const RunOptions& o) {
   std::string opening = "\n<p";

@@ -1,0 +1,5 @@
+int main(void)
+{
+  push(2); // two
+  return pop();
+}

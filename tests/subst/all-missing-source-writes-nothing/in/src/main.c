@@ -1,0 +1,5 @@
+int main(void)
+{
+  push(1); // one
+  return pop();
+}

@@ -1,0 +1,2 @@
+int push(int x);
+int pop(void);

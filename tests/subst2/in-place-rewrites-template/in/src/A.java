@@ -1,0 +1,4 @@
+class A {
+  // count
+  int n;
+}
