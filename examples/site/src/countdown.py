@@ -1,4 +1,4 @@
-# countdown.py: counts down to zero from a number given on the command line.
+# countdown.py: counts down from the number it is given.
 import sys
 
 
@@ -12,7 +12,7 @@ def countdown(start):
 
 def main(args):
     if len(args) != 1:
-        print("usage: countdown.py NUMBER")  # one number, no more and no less
+        print("usage: countdown.py NUMBER")  # one and only one
         return 2
     try:
         start = int(args[0])

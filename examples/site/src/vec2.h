@@ -7,6 +7,7 @@ struct vec2 {
 };
 
 struct vec2 vec2_add(struct vec2 a, struct vec2 b);
-double vec2_dot(struct vec2 a, struct vec2 b);  // zero when a and b are square
+// Zero when a and b stand at right angles.
+double vec2_dot(struct vec2 a, struct vec2 b);
 
 #endif
