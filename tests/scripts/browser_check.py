@@ -426,6 +426,8 @@ def main():
     ap.add_argument("--width", type=int, default=800, help="screenshot width in pixels")
     ap.add_argument("--timeout", type=float, default=60)
     args = ap.parse_args()
+    if args.numbers == "source" and args.region is not None:
+        ap.error("--numbers source takes the numbers of a whole file or a named region only")
     sources = per_marker(args.source, args.marker, "--source")
     region_names = per_marker(args.named_region, args.marker, "--named-region")
 
