@@ -30,26 +30,46 @@ add_test(NAME keywords.every-word-coloured-whole
                  --work ${CMAKE_BINARY_DIR}/keyword-lists)
 add_test(NAME browser.greeter-listing
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
-                 --page ${site_work}/index.html --marker Greeter.java
+                 --page ${site_work}/index.html --marker Greeter.java --numbers from-one
                  --source ${examples}/site/src/Greeter.java
                  --keywords ${examples}/keywords/java.txt --keyword-colour 0000ff)
 add_test(NAME browser.ring-region-and-contexts
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
-                 --page ${site_work}/ring.html --marker ring.c
+                 --page ${site_work}/ring.html --marker ring.c --numbers from-one
                  --source ${examples}/site/src/ring.c --region 4
                  --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff
                  --contexts ${examples}/site/contexts.txt --context-colour c000c0)
 add_test(NAME browser.templates-listing
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
-                 --page ${site_work}/generic.html --marker stack.hpp
+                 --page ${site_work}/generic.html --marker stack.hpp --numbers from-one
                  --source ${examples}/site/src/stack.hpp
                  --keywords ${examples}/keywords/cpp.txt --keyword-colour 0000ff)
 add_test(NAME browser.licence-header-listing
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
-                 --page ${site_work}/licence.html --marker hello.c
+                 --page ${site_work}/licence.html --marker hello.c --numbers from-one
                  --source ${examples}/site/src/hello.c
                  --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff)
+add_test(NAME browser.header-and-c-file-in-place
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                 --page ${site_work}/vectors.html --marker vec2.h --marker vec2.c
+                 --source ${examples}/site/src/vec2.h --source ${examples}/site/src/vec2.c
+                 --numbers from-one
+                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff)
+add_test(NAME browser.named-regions-numbered-as-in-source
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                 --page ${site_work}/queue.html --marker queue.c --marker src/queue.c
+                 --source ${examples}/site/src/queue.c
+                 --named-region layout --named-region take --numbers source
+                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff)
+add_test(NAME browser.python-hash-comments
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                 --page ${site_work}/countdown.html --marker countdown.py
+                 --source ${examples}/site/src/countdown.py --numbers from-one
+                 --line-comment "#"
+                 --keywords ${examples}/keywords/python.txt --keyword-colour 0000ff)
 set_tests_properties(browser.greeter-listing browser.ring-region-and-contexts
-                     browser.templates-listing browser.licence-header-listing PROPERTIES
+                     browser.templates-listing browser.licence-header-listing
+                     browser.header-and-c-file-in-place browser.named-regions-numbered-as-in-source
+                     browser.python-hash-comments PROPERTIES
                      FIXTURES_REQUIRED site SKIP_RETURN_CODE 77 TIMEOUT 120)
 

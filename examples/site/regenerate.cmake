@@ -1,6 +1,10 @@
 # Regenerates the sample site's output pages (index.html, ring.html,
-# generic.html, licence.html) from their template pages with the built subst:
+# generic.html, licence.html, queue.html, countdown.html) from their template
+# pages, and vectors.html, which is its own template, in place, with the
+# built subst:
 #   cmake -DSUBST=build/release/bin/subst -P examples/site/regenerate.cmake
+# An output page without a template page (x.html without x.htm) is rewritten
+# in place: regenerating it must leave it as it is.
 # SITE_DIR (default: this folder) and KEYWORDS (default: its ../keywords) let
 # a test regenerate a copy elsewhere.
 cmake_minimum_required(VERSION 3.21)
@@ -37,3 +41,17 @@ run_subst(generic.htm src stack.hpp -l -m${KEYWORDS}/cpp.txt -n0000ff "-fCourier
 # A C file under a licence comment that holds web addresses, numbered,
 # keywords in blue.
 run_subst(licence.htm src hello.c -l -m${KEYWORDS}/c.txt -n0000ff "-fCourier New, monospace")
+# A header and its C file, both markers of a page that is its own template,
+# filled in one run and written over the page; numbered, keywords in blue.
+run_subst(vectors.html src --all --in-place -l -m${KEYWORDS}/c.txt -n0000ff
+          "-fCourier New, monospace")
+# Two named regions of one file, each line numbered as in the file. The two
+# markers need two names for the one file, so the second names it from the
+# site's folder; its run rewrites the page the first one wrote.
+run_subst(queue.htm src queue.c --region=layout -ns -l --number-from=source
+          -m${KEYWORDS}/c.txt -n0000ff "-fCourier New, monospace")
+run_subst(queue.html . src/queue.c --in-place --region=take -ns -l --number-from=source
+          -m${KEYWORDS}/c.txt -n0000ff "-fCourier New, monospace")
+# Python: `#` opens a comment to the line's end; numbered, keywords in blue.
+run_subst(countdown.htm src countdown.py -l "--line-comment=#" -m${KEYWORDS}/python.txt
+          -n0000ff "-fCourier New, monospace")

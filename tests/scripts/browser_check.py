@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Looks at a generated output page in headless Chromium, as a reader sees it.
 
-Loads the page, takes the listing paragraph after its substitution marker and
-checks that its text (innerText, non-breaking spaces as spaces, line numbers
-stripped) equals the source text line for line, that the keywords, the
-comments and the context words stand, in source order, in font elements of
-their colours, and that each character shows in the comment colour exactly
-when it belongs to a comment (a colour left open paints the code after it).
-Optionally saves a screenshot of the whole page.
+Loads the page, takes the listing paragraph after each substitution marker
+named and checks that its text (innerText, non-breaking spaces as spaces, line
+numbers stripped) equals the source text (or the region of it shown) line for
+line, that the line numbers, when asked, count from 1 or are the lines'
+numbers in the source, that the keywords, the comments and the context words
+stand, in source order, in font elements of their colours, and that each
+character shows in the comment colour exactly when it belongs to a comment (a
+colour left open paints the code after it). Optionally saves a screenshot of
+the whole page.
 
 Chromium is driven over the DevTools protocol on a pipe (--remote-debugging-pipe),
 so nothing but the browser is needed. Exits 77 (skipped) when no Chromium is
@@ -29,7 +31,7 @@ import time
 
 SKIPPED = 77
 WORD_BYTE = re.compile(r"[A-Za-z0-9]")
-LINE_NUMBER = re.compile(r"^\d{3,}  ")
+LINE_NUMBER = re.compile(r"^(\d{3,})  ")
 LINE_NUMBER_IN_TEXT = re.compile(r"(?m)^\d{3,}  ")
 CHROMIUM_FLAGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
@@ -183,11 +185,14 @@ LISTING_SCRIPT = """
 """
 
 
-def source_text(path, region):
+def read_source(path):
     with open(path, "rb") as f:
-        text = f.read().decode("utf-8").replace("\r\n", "\n")
-    if region is None:
-        return text
+        return f.read().decode("utf-8").replace("\r\n", "\n")
+
+
+def source_text(text, region):
+    """The text shown for an unnamed region: between the first two ////////
+    lines, blank lines at either end dropped, `region` spaces less indented."""
     lines = text.split("\n")
     marks = [i for i, line in enumerate(lines) if "////////" in line]
     kept = lines[marks[0] + 1:marks[1]]
@@ -198,11 +203,50 @@ def source_text(path, region):
     return "\n".join(line[min(region, len(line) - len(line.lstrip(" "))):] for line in kept)
 
 
-def comment_spans(text):
-    """The [start, end) spans of the // and /* */ comments of a C-like text."""
+def region_marker(line):
+    """(whether the line holds ////////, its name): the name is "" when only
+    white space follows the slashes, the word after them and white space,
+    or None when a word is glued to the slashes."""
+    at = line.find("////////")
+    if at < 0:
+        return False, None
+    rest = line[at:].lstrip("/")
+    if rest.strip(" \t\r") == "":
+        return True, ""
+    if rest[0] not in " \t\r":
+        return True, None
+    return True, rest.split()[0]
+
+
+def named_region(text, name):
+    """The lines of the region NAME (opened by the first //////// line naming
+    it, closed by the next one that is bare or names it again), without the
+    marker lines of other regions and without blank lines at either end, and
+    each line's 1-based number in the source; None when nothing opens it."""
+    lines = text.split("\n")
+    opener = next((i for i, line in enumerate(lines) if region_marker(line)[1] == name), None)
+    if opener is None:
+        return None
+    kept = []
+    for i in range(opener + 1, len(lines)):
+        marker, marker_name = region_marker(lines[i])
+        if marker_name in ("", name):
+            break
+        if not marker:
+            kept.append((i + 1, lines[i]))
+    while kept and not kept[0][1].strip(" \t\r"):
+        kept.pop(0)
+    while kept and not kept[-1][1].strip(" \t\r"):
+        kept.pop()
+    return "\n".join(line for _, line in kept), [number for number, _ in kept]
+
+
+def comment_spans(text, line_comment=None):
+    """The [start, end) spans of the // and /* */ comments of a C-like text,
+    and of the comments `line_comment` opens to the line's end."""
     spans, i = [], 0
     while i < len(text):
-        if text.startswith("//", i):
+        if text.startswith("//", i) or (line_comment and text.startswith(line_comment, i)):
             end = text.find("\n", i)
             end = len(text) if end == -1 else end
         elif text.startswith("/*", i):
@@ -297,51 +341,44 @@ def check_comment_colour(text, spans, lines, colour, failures):
         failures.append(f"{what} from line {line}, column {column}: {text[i:i + 30]!r}")
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--page", required=True, help="the generated output page")
-    ap.add_argument("--marker", required=True, help="the marker's name")
-    ap.add_argument("--source", required=True, help="the source file shown")
-    ap.add_argument("--region", type=int, help="the page shows the source's region, "
-                    "this many spaces less indented")
-    ap.add_argument("--keywords", help="keyword list")
-    ap.add_argument("--keyword-colour", default="800000")
-    ap.add_argument("--comment-colour", default="008000")
-    ap.add_argument("--contexts", help="context list")
-    ap.add_argument("--context-colour", default="800000")
-    ap.add_argument("--screenshot", help="save a PNG of the whole page here")
-    ap.add_argument("--width", type=int, default=800, help="screenshot width in pixels")
-    ap.add_argument("--timeout", type=float, default=60)
-    args = ap.parse_args()
+def per_marker(values, markers, what):
+    """One value per marker: `values` names one for all or one for each."""
+    if not values:
+        return [None] * len(markers)
+    if len(values) == 1:
+        return values * len(markers)
+    if len(values) != len(markers):
+        raise SystemExit(f"{what} is given {len(values)} times for {len(markers)} markers")
+    return values
 
-    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or \
-        shutil.which("chromium-browser")
-    if not executable:
-        print("chromium is not installed: skipped")
-        return SKIPPED
 
-    browser = Browser(executable, args.timeout)
-    try:
-        session = browser.open("file://" + os.path.abspath(args.page))
-        listing = browser.evaluate(session, LISTING_SCRIPT % json.dumps(args.marker))
-        if args.screenshot:
-            browser.screenshot(session, args.width, args.screenshot)
-    finally:
-        browser.close()
-    if "error" in listing:
-        print(f"{args.page}: {listing['error']}")
-        return 1
+def check_listing(listing, source, args, region_name, failures):
+    """Adds to `failures` what differs between one listing and its source."""
+    text = read_source(source)
+    numbers = list(range(1, text.count("\n") + 2))
+    if region_name is not None:
+        found = named_region(text, region_name)
+        if found is None:
+            failures.append(f"no region {region_name!r} in {source}")
+            return
+        text, numbers = found
+    elif args.region is not None:
+        text = source_text(text, args.region)
+        numbers = list(range(1, text.count("\n") + 2))
+    if args.numbers == "from-one":
+        numbers = list(range(1, len(numbers) + 1))
 
-    failures = []
-    text = source_text(args.source, args.region)
-    shown = [LINE_NUMBER.sub("", line.replace("\u00a0", " "))
-             for line in listing["text"].split("\n")]
+    lines = [line.replace("\u00a0", " ") for line in listing["text"].split("\n")]
+    shown = [LINE_NUMBER.sub("", line) for line in lines]
     compare("listing lines", text.split("\n"), shown, failures)
+    if args.numbers:
+        got = [int(m.group(1)) if m else None for m in map(LINE_NUMBER.match, lines)]
+        compare(f"line numbers ({args.numbers})", numbers, got, failures)
 
     # A comment colour that runs across lines holds their numbers.
     fonts = [(colour.lstrip("#"), LINE_NUMBER_IN_TEXT.sub("", t.replace("\u00a0", " ")))
              for colour, t in listing["fonts"]]
-    spans = comment_spans(text)
+    spans = comment_spans(text, args.line_comment)
     if args.keywords:
         with open(args.keywords, "rb") as f:
             words = f.read().decode("utf-8").split()
@@ -361,12 +398,71 @@ def main():
         want = [w for _, w in context_occurrences(text, entries, spans)]
         compare(f"context words in #{args.context_colour}", want,
                 [t for c, t in fonts if c == args.context_colour.lower()], failures)
+    return len(shown), len(fonts)
 
-    for failure in failures:
-        print(f"{args.page}: {failure}")
-    if not failures:
-        print(f"{args.page}: {len(shown)} lines and {len(fonts)} coloured elements as expected")
-    return 1 if failures else 0
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--page", required=True, help="the generated output page")
+    ap.add_argument("--marker", required=True, action="append",
+                    help="the marker's name; may be repeated, one listing each")
+    ap.add_argument("--source", required=True, action="append",
+                    help="the source file shown: once for every marker, or once each")
+    ap.add_argument("--region", type=int, help="the page shows the source's region, "
+                    "this many spaces less indented")
+    ap.add_argument("--named-region", action="append", metavar="NAME",
+                    help="the page shows the source's region NAME: once for every "
+                    "marker, or once each")
+    ap.add_argument("--numbers", choices=["from-one", "source"],
+                    help="each line shows a number: counted from 1, or its line in the source")
+    ap.add_argument("--line-comment", metavar="TEXT",
+                    help="TEXT opens a comment to the line's end, as // does")
+    ap.add_argument("--keywords", help="keyword list")
+    ap.add_argument("--keyword-colour", default="800000")
+    ap.add_argument("--comment-colour", default="008000")
+    ap.add_argument("--contexts", help="context list")
+    ap.add_argument("--context-colour", default="800000")
+    ap.add_argument("--screenshot", help="save a PNG of the whole page here")
+    ap.add_argument("--width", type=int, default=800, help="screenshot width in pixels")
+    ap.add_argument("--timeout", type=float, default=60)
+    args = ap.parse_args()
+    if args.numbers == "source" and args.region is not None:
+        ap.error("--numbers source takes the numbers of a whole file or a named region only")
+    sources = per_marker(args.source, args.marker, "--source")
+    region_names = per_marker(args.named_region, args.marker, "--named-region")
+
+    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or \
+        shutil.which("chromium-browser")
+    if not executable:
+        print("chromium is not installed: skipped")
+        return SKIPPED
+
+    browser = Browser(executable, args.timeout)
+    try:
+        session = browser.open("file://" + os.path.abspath(args.page))
+        listings = [browser.evaluate(session, LISTING_SCRIPT % json.dumps(marker))
+                    for marker in args.marker]
+        if args.screenshot:
+            browser.screenshot(session, args.width, args.screenshot)
+    finally:
+        browser.close()
+
+    failed = False
+    for marker, listing, source, region_name in zip(args.marker, listings, sources,
+                                                     region_names):
+        where = f"{args.page}, marker {marker}"
+        if "error" in listing:
+            print(f"{where}: {listing['error']}")
+            failed = True
+            continue
+        failures = []
+        counts = check_listing(listing, source, args, region_name, failures)
+        for failure in failures:
+            print(f"{where}: {failure}")
+        if not failures:
+            print(f"{where}: {counts[0]} lines and {counts[1]} coloured elements as expected")
+        failed = failed or bool(failures)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
