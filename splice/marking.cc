@@ -267,8 +267,24 @@ class CommentTracker {
     if (text.starts_with(i, "/*")) return Mark::Opener;
     if (text.starts_with(i, "*/")) return Mark::Closer;
     if (text.starts_with(i, "//")) return Mark::LineComment;
-    if (!line_comment_.empty() && text.starts_with(i, line_comment_)) return Mark::LineComment;
+    // The marks' own tags hold '#' and '"': an opener inside a tag is none.
+    if (!line_comment_.empty() && text.starts_with(i, line_comment_) && !in_tag_on_line(text, i)) {
+      return Mark::LineComment;
+    }
     return Mark::None;
+  }
+
+  // Whether the last raw-mode switch before `i` on its line is a "<@".
+  static bool in_tag_on_line(const MarkedText& text, Pos i) {
+    for (Pos k = i - 1; k >= 1; --k) {
+      const unsigned char c = text.at(k);
+      if (c == '\n') return false;
+      if (c != '@') continue;
+      const unsigned char before = text.at(k - 1);
+      if (before == '<') return true;
+      if (before == '>') return false;
+    }
+    return false;
   }
 
   // Everything before `limit` is summed up by its last mark and the last line

@@ -88,6 +88,11 @@ TEST(MarkKeywords, MarksWholeWordsOutsideComments) {
       {"partial at index one does not end the search", "xint int", {"int"}, "xint " + mark("int"), "*"},
       {"index zero followed by letter", "intx int", {"int"}, mark("int") + "x " + mark("int"), "**"},
       {"hash line comment", "int # int\nint", {"int"}, mark("int") + " # int\n" + mark("int"), "**", "#"},
+      // The '#' of an earlier mark's colour is no comment: "in" after it is marked.
+      {"hash in a mark's tag", "for _ in x # in", {"for", "in"},
+       mark("for") + " _ " + mark("in") + " x # in", "**", "#"},
+      {"quote in a mark's tag", "for _ in \"in", {"for", "in"}, mark("for") + " _ " + mark("in") + " \"in",
+       "**", "\""},
       {"dashes: a word after them on the same line", "-- int\r\n- int", {"int"},
        "-- int\r\n- " + mark("int"), "*", "--"},
       // Its own line end puts the "x" after the opener outside; marking that

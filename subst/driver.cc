@@ -120,6 +120,8 @@ class SubstProgram : public splice::PageProgram {
     layout_ = &layout;
     region_cut_ = region_cut;
     lines_before_ = 0;
+    // Each listing of a page gets its default dedent, wherever its marker stands.
+    default_dedent_pending_ = true;
     const std::string_view line_comment = layout.line_comment;
     for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
       pass(chain, status, [&](std::string& text) {
@@ -177,7 +179,8 @@ class SubstProgram : public splice::PageProgram {
 
   SubstVariant variant_;
   SubstRun run_;
-  // The state of a run: the default dedent is made once, by the first cut.
+  // The state of a listing's passes: the default dedent is made once, by the
+  // first cut.
   bool default_dedent_pending_ = true;
   const splice::ListingOptions* layout_ = nullptr;
   bool region_cut_ = false;
