@@ -40,66 +40,80 @@ const char* program_name(SubstVariant variant) {
   return variant == SubstVariant::SubstPre ? "subst-pre" : "subst";
 }
 
-// The program's name starts the lines; subst-pre adds the one line on what
-// sets it apart.
+// The help of both builds: "PROG" stands for the program's name, and a line
+// that begins "pre:" is subst-pre's alone.
+constexpr char kHelp[] = R"(usage: PROG TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]
+       PROG TEMPLATE SOURCEDIR --all [OPTION...] [--check]
+       PROG --help | --version
+
+Splices a coloured HTML listing of the source file SOURCEDIR\NAME into the
+template page at its marker "<!-- substitution NAME -->" (without NAME, the
+page's first "<!--" comment) and writes the page with "l" appended to its
+name: x.htm gives x.html. Options are read from the fourth argument on, so a
+run with options names its marker.
+pre:PROG also prints the -sp dedent width on a line of its own when it is
+pre:not 0.
+
+Options:
+  -mFILE        keyword list (white-space separated words); may be repeated
+  -nRRGGBB      colour of the keyword list before it (default 800000)
+  -gFILE        context list (lines in pairs: a context, then the word to
+                colour in it); may be repeated
+  -hRRGGBB      colour of the context list before it (default 800000)
+  -cOPEN-CLOSE  comment delimiter pair; may be repeated
+  -l            line numbers (default off)
+  -qRRGGBB      comment and line-number colour (default 008000)
+  -sSIZE        font size (default 4)
+  -fFACE        font face (default Courier New)
+  -pR,G,B       background colour of the paragraph (default none)
+  -r            show only the region between two //////// lines (default off)
+  -spN          take N spaces off each line of the region (default 0)
+  -ns           no default two-space dedent of the region (default off)
+  --check       anywhere on the line: make the page but change no file and
+                print no marks; exit 0 when the output page is up to date,
+                1 when it differs or is missing
+  --all         fill every "<!-- substitution NAME -->" marker of the page
+                from SOURCEDIR\NAME in one write; options follow SOURCEDIR
+  --in-place    write the page over TEMPLATE itself (with --check: compare
+                TEMPLATE); running again changes nothing
+  --output=FILE write the page to FILE
+  --quiet       print no progress marks
+pre:                (the -sp dedent width is still printed)
+  --region=NAME show only the region from a "//////// NAME" line to the next
+                bare or "//////// NAME" line; -sp and -ns apply as for -r
+  --dedent=auto take off the indentation common to all non-blank lines, in
+                place of -sp, -ns and the default two-space dedent
+  --number-from=N
+                with -l, number the first line N (default 1); with
+                --number-from=source each line keeps its number in the source
+  --tab-width=N turn tabs into spaces, a stop every N columns, before all else
+  --line-comment=TEXT
+                TEXT opens a comment to the line's end, coloured like // and
+                with no keywords marked in it
+
+Example:
+  PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff
+  PROG page.htm src --all --in-place -l -mkeywords.txt
+)";
+
 std::string help_text(SubstVariant variant) {
-  const std::string prog = program_name(variant);
-  std::string text = "usage: " + prog + " TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
-                     "       " + prog + " TEMPLATE SOURCEDIR --all [OPTION...] [--check]\n"
-                     "       " + prog + " --help | --version\n"
-                     "\n"
-                     "Splices a coloured HTML listing of the source file SOURCEDIR\\NAME into the\n"
-                     "template page at its marker \"<!-- substitution NAME -->\" (without NAME, the\n"
-                     "page's first \"<!--\" comment) and writes the page with \"l\" appended to its\n"
-                     "name: x.htm gives x.html. Options are read from the fourth argument on, so a\n"
-                     "run with options names its marker.\n";
-  if (variant == SubstVariant::SubstPre) {
-    text += "subst-pre also prints the -sp dedent width on a line of its own when it is\n"
-            "not 0.\n";
+  const std::string name = program_name(variant);
+  std::string text;
+  std::string_view rest = kHelp;
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    std::string_view line = rest.substr(0, lf == std::string_view::npos ? rest.size() : lf + 1);
+    rest.remove_prefix(line.size());
+    if (line.starts_with("pre:")) {
+      if (variant != SubstVariant::SubstPre) continue;
+      line.remove_prefix(4);
+    }
+    for (std::size_t at = line.find("PROG"); at != std::string_view::npos; at = line.find("PROG")) {
+      text.append(line.substr(0, at)).append(name);
+      line.remove_prefix(at + 4);
+    }
+    text.append(line);
   }
-  text += "\n"
-          "Options:\n"
-          "  -mFILE        keyword list (white-space separated words); may be repeated\n"
-          "  -nRRGGBB      colour of the keyword list before it (default 800000)\n"
-          "  -gFILE        context list (lines in pairs: a context, then the word to\n"
-          "                colour in it); may be repeated\n"
-          "  -hRRGGBB      colour of the context list before it (default 800000)\n"
-          "  -cOPEN-CLOSE  comment delimiter pair; may be repeated\n"
-          "  -l            line numbers (default off)\n"
-          "  -qRRGGBB      comment and line-number colour (default 008000)\n"
-          "  -sSIZE        font size (default 4)\n"
-          "  -fFACE        font face (default Courier New)\n"
-          "  -pR,G,B       background colour of the paragraph (default none)\n"
-          "  -r            show only the region between two //////// lines (default off)\n"
-          "  -spN          take N spaces off each line of the region (default 0)\n"
-          "  -ns           no default two-space dedent of the region (default off)\n"
-          "  --check       anywhere on the line: make the page but change no file and\n"
-          "                print no marks; exit 0 when the output page is up to date,\n"
-          "                1 when it differs or is missing\n"
-          "  --all         fill every \"<!-- substitution NAME -->\" marker of the page\n"
-          "                from SOURCEDIR\\NAME in one write; options follow SOURCEDIR\n"
-          "  --in-place    write the page over TEMPLATE itself (with --check: compare\n"
-          "                TEMPLATE); running again changes nothing\n"
-          "  --output=FILE write the page to FILE\n"
-          "  --quiet       print no progress marks\n";
-  if (variant == SubstVariant::SubstPre) {
-    text += "                (the -sp dedent width is still printed)\n";
-  }
-  text += "  --region=NAME show only the region from a \"//////// NAME\" line to the next\n"
-          "                bare or \"//////// NAME\" line; -sp and -ns apply as for -r\n"
-          "  --dedent=auto take off the indentation common to all non-blank lines, in\n"
-          "                place of -sp, -ns and the default two-space dedent\n"
-          "  --number-from=N\n"
-          "                with -l, number the first line N (default 1); with\n"
-          "                --number-from=source each line keeps its number in the source\n"
-          "  --tab-width=N turn tabs into spaces, a stop every N columns, before all else\n"
-          "  --line-comment=TEXT\n"
-          "                TEXT opens a comment to the line's end, coloured like // and\n"
-          "                with no keywords marked in it\n"
-          "\n"
-          "Example:\n"
-          "  " + prog + " page.htm src Hello.java -l -mkeywords.txt -n0000ff\n"
-          "  " + prog + " page.htm src --all --in-place -l -mkeywords.txt\n";
   return text;
 }
 
