@@ -29,6 +29,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -100,6 +101,33 @@ void check_warnings(const std::vector<std::string>& warnings, std::size_t failed
 bool has_unknown_long_option(const std::vector<std::string>& command_line, bool check_known) {
   for (const std::string& a : command_line) {
     if (begins(a, "--") && !(check_known && a == "--check")) return true;
+  }
+  return false;
+}
+
+// The long options some page program takes; any other "--" argument is a
+// usage error for all of them.
+bool is_page_long_option(const std::string& a) {
+  for (const char* k : {"--check", "--all", "--in-place", "--quiet"}) {
+    if (a == k) return true;
+  }
+  for (const char* p : {"--output=", "--region=", "--dedent=", "--number-from=", "--tab-width=",
+                        "--line-comment="}) {
+    if (begins(a, p)) return true;
+  }
+  return false;
+}
+
+bool has_other_long_option(const std::vector<std::string>& command_line) {
+  for (const std::string& a : command_line) {
+    if (begins(a, "--") && a != "--check") return true;
+  }
+  return false;
+}
+
+bool has_unknown_page_option(const std::vector<std::string>& command_line) {
+  for (const std::string& a : command_line) {
+    if (begins(a, "--") && !is_page_long_option(a)) return true;
   }
   return false;
 }
@@ -176,6 +204,8 @@ void check_subst2(const std::vector<Arg>& args) {
 
 void check_subst1(const std::vector<Arg>& args) {
   std::vector<std::string> t = texts(args);
+  // Other long options change how the rest is read: the page run's cases.
+  if (has_other_long_option(t)) return;
   std::erase(t, "--check");
   std::string why;
   const std::optional<splice::PageCommand> cmd =
@@ -203,8 +233,8 @@ void check_early_stop(const std::vector<std::string>& command_line, int status,
   } else if (status != 2 || !console.str().empty()) {
     fuzz::fail(std::string(prog) + ": too few arguments or an unknown long option are no usage error");
   } else if (err.str().rfind("usage: ", 0) != 0 &&
-             (err.str().rfind(std::string(prog) + ": unknown option '--", 0) != 0 ||
-              err.str().find("'\nusage: ") == std::string::npos)) {
+             (err.str().rfind(std::string(prog) + ": ", 0) != 0 ||
+              err.str().find("\nusage: ") == std::string::npos)) {
     fuzz::fail(std::string(prog) + ": a usage error without its usage text");
   }
 }
@@ -217,12 +247,18 @@ void check_runs(const std::vector<std::string>& command_line) {
   std::string why;
   const std::optional<splice::PageCommand> cmd =
       splice::parse_page_command(splice::kCurrentGeneration, command_line, why);
-  fuzz::check(cmd.has_value() == (args.size() >= 2) &&
-                  (!cmd || cmd->check == (args.size() != command_line.size())),
-              "parse_page_command did not take exactly the --check arguments out");
-  // With two arguments left a run opens the template page: not here.
-  if (args.size() >= 2 && !asks_help_or_version(command_line) &&
-      !has_unknown_long_option(command_line, true)) {
+  if (!has_other_long_option(command_line)) {
+    fuzz::check(cmd.has_value() == (args.size() >= 2) &&
+                    (!cmd || cmd->check == (args.size() != command_line.size())),
+                "parse_page_command did not take exactly the --check arguments out");
+  }
+  const auto positional = std::count_if(command_line.begin(), command_line.end(),
+                                        [](const std::string& a) { return !begins(a, "--"); });
+  fuzz::check(cmd || !why.empty() || positional < 2, "a bad command line without its reason");
+  // A run that may open the template page is not made here: only lone
+  // --help or --version, too few arguments, or an option no program knows.
+  const bool too_few = args.size() < 2 && !has_other_long_option(command_line);
+  if (!asks_help_or_version(command_line) && !too_few && !has_unknown_page_option(command_line)) {
     return;
   }
   for (const subst::SubstVariant v : {subst::SubstVariant::Subst, subst::SubstVariant::SubstPre}) {
