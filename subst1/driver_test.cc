@@ -48,17 +48,10 @@ TEST(ParseCommandLine, OnlyThreeArgumentsNameTheMarker) {
   }
 }
 
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
+using RunResult = testing_support::ConsoleRun;
 
 RunResult run(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = run_subst1(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing_support::run_console(run_subst1, args);
 }
 
 const char kPage[] = "<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n";
@@ -123,8 +116,7 @@ TEST(RunSubst1, RendersEscapesBreaksAndRawTokensOnly) {
 TEST(RunSubst1, LoneHelpOrVersionAnswersOnStandardOutput) {
   testing_support::expect_help_and_version_alone(
       "subst1", "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n", {"src"}, [](const std::vector<std::string>& args) {
-        const RunResult r = run(args);
-        return testing_support::ConsoleRun{r.status, r.out, r.err};
+        return run(args);
       });
 }
 

@@ -124,17 +124,10 @@ TEST(ParseOptions, BackslashInListPathSeparatesDirectories) {
   EXPECT_EQ(std::vector<std::string>{"int"}, o.keyword_lists[0]);
 }
 
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
+using RunResult = testing_support::ConsoleRun;
 
 RunResult run(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = run_subst2(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing_support::run_console(run_subst2, args);
 }
 
 std::vector<std::string> files_in(const std::string& dir) {
@@ -149,8 +142,7 @@ std::vector<std::string> files_in(const std::string& dir) {
 TEST(RunSubst2, LoneHelpOrVersionAnswersOnStandardOutput) {
   testing_support::expect_help_and_version_alone(
       "subst2", "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n", {"src"}, [](const std::vector<std::string>& args) {
-        const RunResult r = run(args);
-        return testing_support::ConsoleRun{r.status, r.out, r.err};
+        return run(args);
       });
 }
 

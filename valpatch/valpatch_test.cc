@@ -73,17 +73,10 @@ TEST(RemoveTrailingSpaces, MatchesSearchFromStartOnLongRandomTexts) {
   }
 }
 
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
+using RunResult = testing_support::ConsoleRun;
 
 RunResult run(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = run_valpatch(args, out, err);
-  return {status, out.str(), err.str()};
+  return testing_support::run_console(run_valpatch, args);
 }
 
 std::string status_lines(std::string_view path, std::string_view field, std::string_view value) {
@@ -273,8 +266,7 @@ TEST(RunValpatch, BackslashSeparatesDirectories) {
 TEST(RunValpatch, LoneHelpOrVersionAnswersOnStandardOutput) {
   testing_support::expect_help_and_version_alone(
       "valpatch", "usage: valpatch PATH FIELD VALUE\n", {"a", "5"}, [](const std::vector<std::string>& args) {
-        const RunResult r = run(args);
-        return testing_support::ConsoleRun{r.status, r.out, r.err};
+        return run(args);
       });
   // valpatch has no check run: --check is a long option it does not know.
   const RunResult r = run({"F.java", "a", "5", "--check"});

@@ -35,6 +35,16 @@ struct ConsoleRun {
   std::string out;
   std::string err;
 };
+// Runs a program's run function with its console caught.
+inline ConsoleRun run_console(
+    const std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>& run,
+    const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = run(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
 using ConsoleProgram = std::function<ConsoleRun(const std::vector<std::string>& args)>;
 
 // A lone --help answers with `help_start` and a lone --version with the
