@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "splice/text_edit.h"
-
 namespace splice {
 
 struct Generation {
@@ -21,10 +19,6 @@ struct Generation {
   // The source goes through the marking passes, which end it at its first
   // zero byte; the first generation renders its text-mode bytes as they are.
   bool marking_passes = true;
-  // Whether a word inside an earlier mark can be marked again, and whether
-  // each mark is traced.
-  MarkRule mark_rule = MarkRule::SkipMarked;
-  bool trace_marks = false;
   // The listing: the line break, whether lines are indented like the marker,
   // and whether comments, raw mode and delimiter pairs are markup.
   std::string_view line_break = "<br />";
@@ -38,8 +32,6 @@ inline constexpr Generation kCurrentGeneration{};
 
 inline constexpr Generation kSecondGeneration{
     .listing_options = false,
-    .mark_rule = MarkRule::IgnoreMarks,
-    .trace_marks = true,
     .line_break = "<br>",
     .indent_lines = false,
     .page_done_line = false,

@@ -276,15 +276,14 @@ class CommentTracker {
 
   // Whether the last raw-mode switch before `i` on its line is a "<@".
   static bool in_tag_on_line(const MarkedText& text, Pos i) {
-    for (Pos k = i - 1; k >= 1; --k) {
-      const unsigned char c = text.at(k);
-      if (c == '\n') return false;
-      if (c != '@') continue;
-      const unsigned char before = text.at(k - 1);
-      if (before == '<') return true;
-      if (before == '>') return false;
-    }
-    return false;
+    static const std::array<bool, 256> kLineEnd = [] {
+      std::array<bool, 256> wanted{};
+      wanted['\n'] = true;
+      return wanted;
+    }();
+    const Pos line_start = text.find_back(i - 1, 0, kLineEnd) + 1;
+    bool opens = false;
+    return text.last_switch(std::max<Pos>(line_start, 1), i, opens) >= 0 && opens;
   }
 
   // Everything before `limit` is summed up by its last mark and the last line

@@ -4,12 +4,11 @@
 
 #include "splice/markup.h"
 
-#include "splice/render.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "splice/render.h"
 #include "splice/text_edit.h"
 
 namespace splice {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/page_writer.h"
 
@@ -23,22 +22,20 @@ bool read_template(const std::string& template_arg, std::string& page, std::stri
 
 bool open_page(const std::string& template_arg, const std::string& source_dir,
                const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
-               PageRun& run, std::string& err) {
-  run.output_path = output_page_path(platform::native_path(template_arg));
-  if (!read_template(template_arg, run.page, err)) return false;
-  if (!scan_template(run.page, source_dir, marker_name, accept_paragraph_marker, run.scan)) {
+               std::string& page, TemplateScan& scan, std::string& err) {
+  if (!read_template(template_arg, page, err)) return false;
+  if (!scan_template(page, source_dir, marker_name, accept_paragraph_marker, scan)) {
     err = marker_name ? "marker '" + *marker_name + "' not found in template page '" + template_arg + "'"
                       : "no marker found in template page '" + template_arg + "'";
     return false;
   }
-  run.source_path = platform::native_path(run.scan.source_file);
   return true;
 }
 
-bool read_source(const std::string& source_file, const std::string& path, bool cut_at_zero,
-                 std::string& bytes, std::string& cut_warning, std::string& err) {
+bool read_source(const std::string& source_file, bool cut_at_zero, std::string& bytes,
+                 std::string& cut_warning, std::string& err) {
   std::string why;
-  if (!platform::read_file(path, bytes, why)) {
+  if (!platform::read_file(platform::native_path(source_file), bytes, why)) {
     err = "cannot open source file '" + source_file + "': " + why;
     return false;
   }

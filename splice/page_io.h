@@ -14,13 +14,6 @@
 
 namespace splice {
 
-struct PageRun {
-  std::string output_path;
-  std::string page;  // the template page as read in text mode
-  TemplateScan scan;
-  std::string source_path;  // the source file's path as the system names it
-};
-
 // Reads the template page in text mode; false with a message in `err` when
 // it cannot be read.
 bool read_template(const std::string& template_arg, std::string& page, std::string& err);
@@ -30,14 +23,14 @@ bool read_template(const std::string& template_arg, std::string& page, std::stri
 // such marker.
 bool open_page(const std::string& template_arg, const std::string& source_dir,
                const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
-               PageRun& run, std::string& err);
+               std::string& page, TemplateScan& scan, std::string& err);
 
-// Reads the source file `source_file` (as the page names it) at `path`;
-// false with a message in `err` on a failure. When its listing will end
+// Reads the source file `source_file` (as the page names it); false with a
+// message in `err` on a failure. When its listing will end
 // before its last byte, at the first zero byte (with `cut_at_zero`, as the
 // marking passes cut there) or at the first byte 0x1A (where a text-mode read
 // ends), `cut_warning` says where; else it is left empty.
-bool read_source(const std::string& source_file, const std::string& path, bool cut_at_zero,
+bool read_source(const std::string& source_file, bool cut_at_zero,
                  std::string& bytes, std::string& cut_warning, std::string& err);
 
 // Makes an output page, handing its text (LF line ends) to the sink in pieces.

@@ -124,8 +124,7 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
   Listing listing;
   std::string cut;
   std::string why;
-  if (!read_source(scan.source_file, platform::native_path(scan.source_file),
-                   generation.marking_passes, listing.text, cut, why)) {
+  if (!read_source(scan.source_file, generation.marking_passes, listing.text, cut, why)) {
     status.error(why);
     return std::nullopt;
   }
@@ -150,34 +149,32 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
 
 // The template page and the markers to fill: the one the command line names
 // (or the first), or with --all every substitution marker in page order.
-std::optional<std::string> open_markers(const Generation& generation, const PageCommand& cmd,
-                                        std::string& page, std::vector<TemplateScan>& scans,
-                                        std::string& why) {
-  PageRun run;
+bool open_markers(const Generation& generation, const PageCommand& cmd, std::string& page,
+                  std::vector<TemplateScan>& scans, std::string& why) {
   if (!cmd.all) {
+    TemplateScan scan;
     if (!open_page(cmd.template_path, cmd.source_dir, cmd.marker_name,
-                   generation.accept_paragraph_marker, run, why)) {
-      return std::nullopt;
+                   generation.accept_paragraph_marker, page, scan, why)) {
+      return false;
     }
-    page = std::move(run.page);
-    scans = {run.scan};
-    return run.output_path;
+    scans = {scan};
+    return true;
   }
-  if (!read_template(cmd.template_path, page, why)) return std::nullopt;
+  if (!read_template(cmd.template_path, page, why)) return false;
   scans = scan_all_markers(page, cmd.source_dir);
   if (scans.empty()) {
     why = "no substitution marker found in template page '" + cmd.template_path + "'";
-    return std::nullopt;
+    return false;
   }
-  return output_page_path(platform::native_path(cmd.template_path));
+  return true;
 }
 
 // Where the page goes: the template itself, a file named on the command
 // line, or by default the template's name with "l" appended.
-std::string output_path(const PageCommand& cmd, const std::string& default_path) {
+std::string output_path(const PageCommand& cmd) {
   if (cmd.in_place) return platform::native_path(cmd.template_path);
   if (cmd.output) return platform::native_path(*cmd.output);
-  return default_path;
+  return output_page_path(platform::native_path(cmd.template_path));
 }
 
 // Writes the page, or with --check compares it with the one on disk.
@@ -192,13 +189,8 @@ int finish_page(const Generation& generation, const PageCommand& cmd, std::strin
   render.indent_lines = generation.indent_lines;
   render.full_markup = generation.full_markup;
   const MarkupContext ctx{render, style.delimiters, 0, cmd.listing.line_comment};
-  const PageMaker make = [&](const TextSink& emit) {
-    if (cmd.all) return splice_page(page, splices, ctx, emit);
-    // One marker keeps its old block's end as it always was.
-    Splice& s = splices.front();
-    const MarkupContext at_marker{render, style.delimiters, s.scan.indent_width, ctx.line_comment};
-    splice_page(page, s.scan, s.listing, s.layout, at_marker, s.state, emit);
-  };
+  // One marker keeps its old block's end as it always was.
+  const PageMaker make = [&](const TextSink& emit) { splice_page(page, splices, ctx, cmd.all, emit); };
   std::string why;
   if (!(cmd.check ? check_page : write_page)(path, make, why)) return status.error(why);
   if (generation.page_done_line) status.progress('\n');
@@ -222,8 +214,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
 
   std::string page;
   std::vector<TemplateScan> scans;
-  const std::optional<std::string> default_path = open_markers(generation, *cmd, page, scans, why);
-  if (!default_path) return status.error(why);
+  if (!open_markers(generation, *cmd, page, scans, why)) return status.error(why);
   program.parse_options(cmd->options, status);
   std::vector<Splice> splices;
   for (const TemplateScan& scan : scans) {
@@ -232,8 +223,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
     splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width),
                        std::move(listing->state)});
   }
-  return finish_page(generation, *cmd, page, splices, output_path(*cmd, *default_path), program,
-                     status);
+  return finish_page(generation, *cmd, page, splices, output_path(*cmd), program, status);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ class Status {
   Status(std::string_view program, std::ostream& out, std::ostream& err)
       : program_(program), out_(out), err_(err) {}
 
-  std::string_view program() const { return program_; }
   void set_output(Output output) { output_ = output; }
 
   // Progress marks and trace lines.
@@ -50,7 +49,6 @@ class Status {
 
   // Where --help and --version answer.
   std::ostream& console() { return out_; }
-  std::ostream& diagnostics() { return err_; }
 
  private:
   std::string program_;

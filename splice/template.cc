@@ -115,14 +115,14 @@ std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_vi
 }
 
 void splice_page(std::string_view page, std::vector<Splice>& splices, const MarkupContext& ctx,
-                 const TextSink& emit) {
+                 bool stop_at_markers, const TextSink& emit) {
   std::size_t from = 0;
   for (Splice& s : splices) {
     const std::size_t marker_end = static_cast<std::size_t>(s.scan.marker_end);
     emit(page.substr(from, marker_end - from));
     const MarkupContext at_marker{ctx.opts, ctx.delimiters, s.scan.indent_width, ctx.line_comment};
     emit_listing(s.scan, s.listing, s.layout, at_marker, s.state, emit);
-    from = old_block_end(page, marker_end, true);
+    from = old_block_end(page, marker_end, stop_at_markers);
   }
   emit(page.substr(from));
 }

@@ -54,10 +54,12 @@ struct Splice {
   RenderState state;    // each listing is numbered and coloured on its own
 };
 
-// The output page with every listing of `splices` (scan_all_markers' order)
-// at its marker; `ctx` gives the settings, each marker its indentation.
+// The output page with every listing of `splices` (in page order) at its
+// marker; `ctx` gives the settings, each marker its indentation. With
+// `stop_at_markers` old blocks end as scan_all_markers has them, else as for
+// one marker.
 void splice_page(std::string_view page, std::vector<Splice>& splices, const MarkupContext& ctx,
-                 const TextSink& emit);
+                 bool stop_at_markers, const TextSink& emit);
 
 // The output page, with LF line ends, handed to `emit` in pieces: the page up
 // to the marker end, the paragraph with the rendered listing, the closing

@@ -73,7 +73,8 @@ class Subst2Program : public splice::PageProgram {
   int run_passes(splice::PassChain& chain, const splice::ListingOptions& /*layout*/,
                  bool /*region_cut*/, splice::Status& status) override {
     static const std::vector<std::string> kNoWords;
-    splice::KeywordMarking how{splice::kSecondGeneration.mark_rule, {}};
+    // A word inside an earlier mark is whole again, and every mark is traced.
+    splice::KeywordMarking how{splice::MarkRule::IgnoreMarks, {}};
     how.trace = [&](std::string_view marked, std::string_view rest, splice::Pos pos) {
       status.progress(marked);
       status.progress(rest);
