@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/file_io.h"
+#include "splice/markup_machine.h"
 
 namespace splice {
 
@@ -92,20 +95,6 @@ class MarkedText {
       if (at(i + static_cast<Pos>(j)) != static_cast<unsigned char>(prefix[j])) return false;
     }
     return true;
-  }
-
-  // The last position in [lo, i] whose byte `wanted` holds, or lo - 1.
-  Pos find_back(Pos i, Pos lo, const std::array<bool, 256>& wanted) const {
-    const Pos split = marked_end();
-    // The original part, read straight from its bytes, then the marked part.
-    const char* original = original_.data() + src_ - out_.size();
-    for (; i >= lo && i >= split; --i) {
-      if (wanted[static_cast<unsigned char>(original[i])]) return i;
-    }
-    for (; i >= lo; --i) {
-      if (wanted[static_cast<unsigned char>(out_[static_cast<std::size_t>(i)])]) return i;
-    }
-    return lo - 1;
   }
 
   // The first occurrence at or after `from`, or -1; an occurrence may begin
@@ -202,108 +191,45 @@ class MarkedText {
   std::size_t next_at_sign_ = 0;                       // of the original from there on
 };
 
-// The comment test for occurrences met in increasing order. A query walks
-// back from its position as the plain test does, but stops where the last
-// query settled: the bytes there never change again, so what the walk would
-// have met beyond that point is kept as a summary.
-class CommentTracker {
+// Reads a text being marked, marks and all, as the markup will meet it.
+class MarkedReader {
  public:
-  CommentTracker(const DelimiterTable& delimiters, std::string_view line_comment)
-      : first_(delimiters.empty() ? nullptr : &delimiters.front()), line_comment_(line_comment) {
-    may_start_['/'] = may_start_['*'] = true;
-    if (!line_comment_.empty()) {
-      may_start_[static_cast<unsigned char>(line_comment_[0])] = true;
-      window_ = std::max(window_, line_comment_.size());
-    }
-    if (first_ != nullptr) {
-      window_ = std::max({window_, first_->opener.size(), first_->closer.size()});
-      for (const std::string* s : {&first_->opener, &first_->closer}) {
-        // An empty opener or closer begins everywhere.
-        if (s->empty()) may_start_.fill(true);
-        else may_start_[static_cast<unsigned char>((*s)[0])] = true;
-      }
-    }
-    stops_ = may_start_;
-    stops_['\n'] = true;
+  explicit MarkedReader(const MarkedText& text) : text_(text) {}
+  int get() {
+    const int c = peek();
+    if (c >= 0) ++pos_;
+    return c;
   }
-
-  bool is_in_comment(const MarkedText& text, Pos n) {
-    // The marks of positions before `limit` lie wholly before `n`: no later
-    // edit changes them.
-    const Pos limit = n - static_cast<Pos>(window_) + 1;
-    bool line_end_passed = false;
-    Pos line_end_before_limit = -1;
-    for (Pos i = text.find_back(n, settled_, stops_); i >= settled_;
-         i = text.find_back(i - 1, settled_, stops_)) {
-      const unsigned char c = text.at(i);
-      const Mark mark = may_start_[c] ? mark_at(text, i) : Mark::None;
-      if (mark != Mark::None) {
-        if (i < limit) settle(limit, mark, i, line_end_before_limit);
-        return mark == Mark::Opener || (mark == Mark::LineComment && !line_end_passed);
-      }
-      if (c == '\n') {
-        line_end_passed = true;
-        if (i < limit && line_end_before_limit < 0) line_end_before_limit = i;
-      }
+  int peek(std::size_t k = 0) const {
+    const Pos i = static_cast<Pos>(pos_ + k);
+    return i < text_.size() ? text_.at(i) : -1;
+  }
+  bool starts_with(std::string_view s) const { return text_.starts_with(static_cast<Pos>(pos_), s); }
+  void skip(std::size_t n) { pos_ = std::min(static_cast<std::size_t>(text_.size()), pos_ + n); }
+  void seek(std::size_t pos) { pos_ = pos; }
+  std::size_t pos() const { return pos_; }
+  std::string_view chunk() const {
+    const std::string_view marked = text_.marked();
+    if (pos_ < marked.size()) return marked.substr(pos_);
+    return text_.rest().substr(std::min(text_.rest().size(), pos_ - marked.size()));
+  }
+  bool read_token(std::string& token) {
+    // A token that starts in the marked part may run on into the rest.
+    std::string joined;
+    std::string_view rest = chunk();
+    if (pos_ < text_.marked().size()) {
+      joined = std::string(rest) + std::string(text_.rest());
+      rest = joined;
     }
-    const bool inside = last_mark_ == Mark::Opener ||
-                        (last_mark_ == Mark::LineComment && !line_end_passed &&
-                         last_line_end_ < last_mark_pos_);
-    if (limit > settled_) {
-      settle(limit, last_mark_, last_mark_pos_,
-             line_end_before_limit >= 0 ? line_end_before_limit : last_line_end_);
-    }
-    return inside;
+    ViewReader reader(rest);
+    const bool found = reader.read_token(token);
+    pos_ += reader.pos();
+    return found;
   }
 
  private:
-  enum class Mark { None, Opener, Closer, LineComment };
-
-  Mark mark_at(const MarkedText& text, Pos i) const {
-    if (first_ != nullptr) {
-      if (text.starts_with(i, first_->opener)) return Mark::Opener;
-      if (text.starts_with(i, first_->closer)) return Mark::Closer;
-    }
-    if (text.starts_with(i, "/*")) return Mark::Opener;
-    if (text.starts_with(i, "*/")) return Mark::Closer;
-    if (text.starts_with(i, "//")) return Mark::LineComment;
-    // The marks' own tags hold '#' and '"': an opener inside a tag is none.
-    if (!line_comment_.empty() && text.starts_with(i, line_comment_) && !in_tag_on_line(text, i)) {
-      return Mark::LineComment;
-    }
-    return Mark::None;
-  }
-
-  // Whether the last raw-mode switch before `i` on its line is a "<@".
-  static bool in_tag_on_line(const MarkedText& text, Pos i) {
-    static const std::array<bool, 256> kLineEnd = [] {
-      std::array<bool, 256> wanted{};
-      wanted['\n'] = true;
-      return wanted;
-    }();
-    const Pos line_start = text.find_back(i - 1, 0, kLineEnd) + 1;
-    bool opens = false;
-    return text.last_switch(std::max<Pos>(line_start, 1), i, opens) >= 0 && opens;
-  }
-
-  // Everything before `limit` is summed up by its last mark and the last line
-  // end after that mark.
-  void settle(Pos limit, Mark mark, Pos mark_pos, Pos line_end) {
-    settled_ = limit;
-    last_mark_ = mark;
-    last_mark_pos_ = mark_pos;
-    last_line_end_ = line_end;
-  }
-
-  const DelimiterPair* first_;
-  std::string_view line_comment_;
-  std::array<bool, 256> may_start_{};  // first bytes of the marks
-  std::array<bool, 256> stops_{};      // and the line end: where the walk looks
-  std::size_t window_ = 2;  // the longest mark: bytes a position's test reads
-  Pos settled_ = 0;
-  Mark last_mark_ = Mark::None;
-  Pos last_mark_pos_ = -1;
-  Pos last_line_end_ = -1;
+  const MarkedText& text_;
+  std::size_t pos_ = 0;
 };
 
 // Whether a position lies inside a tag that reaches the page as HTML: the
@@ -353,38 +279,234 @@ bool is_whole_word(const MarkedText& text, Pos a, Pos w, MarkRule rule) {
 
 }  // namespace
 
-bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters,
-                   std::string_view line_comment) {
-  // Nothing is settled in a fresh tracker: it walks back as far as it must.
-  std::string unused;
-  const MarkedText marked(text, unused);
-  return CommentTracker(delimiters, line_comment).is_in_comment(marked, n);
+namespace {
+
+// The markup that a marked text's listing will have. Only where a byte
+// lands matters here, not how it is written.
+MarkupContext markup_context(const DelimiterTable& delimiters, std::string_view line_comment) {
+  static const RenderOptions kOptions;
+  return MarkupContext{kOptions, delimiters, 0, std::string(line_comment)};
+}
+
+bool holds(std::string_view s, bool (*test)(unsigned char)) {
+  return std::any_of(s.begin(), s.end(), [test](char c) { return test(static_cast<unsigned char>(c)); });
+}
+
+bool is_open_angle(unsigned char c) { return c == '<'; }
+
+// Whether a mark put in at a position may change how the markup reads the
+// bytes before it: only a sequence that could take the mark's '<' as one of
+// its bytes could, so only one that holds a '<'.
+bool marks_reach_back(const MarkupContext& ctx) {
+  if (holds(ctx.line_comment, is_open_angle)) return true;
+  return std::any_of(ctx.delimiters.begin(), ctx.delimiters.end(), [](const DelimiterPair& pair) {
+    return can_open(pair) && (holds(pair.opener, is_open_angle) || holds(pair.closer, is_open_angle));
+  });
+}
+
+// Whether marks around runs of letters and digits leave the markup of the
+// rest of the text as it was, so that one sweep can find every such word:
+// nothing that opens a colour holds a letter or a digit, so no colour opens
+// or ends inside a run, and nothing reaches back over a mark.
+bool runs_mark_alone(const MarkupContext& ctx) {
+  if (marks_reach_back(ctx) || holds(ctx.line_comment, is_word_byte)) return false;
+  return std::none_of(ctx.delimiters.begin(), ctx.delimiters.end(), [](const DelimiterPair& pair) {
+    return can_open(pair) && holds(pair.opener, is_word_byte);
+  });
+}
+
+bool is_run_word(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return is_word_byte(static_cast<unsigned char>(c));
+  });
+}
+
+// One word's sweep over the text as it stands, marks of earlier sweeps
+// included: each whole occurrence that the page shows as code gets its mark.
+int mark_word(std::string& text, std::string& buffer, const std::string& word, std::string_view colour,
+              const MarkupContext& ctx, const KeywordMarking& how) {
+  const std::string mark = highlight_mark(colour, word);
+  const Pos w = static_cast<Pos>(word.size());
+  const bool reach_back = marks_reach_back(ctx);
+  MarkedText marked(text, buffer);
+  MarkedReader reader(marked);
+  CodeTracker<MarkedReader> code(ctx);
+  RawTagTracker tags;
+  int marks = 0;
+  for (Pos r = marked.find(word, 0); r >= 0;) {
+    if (!is_whole_word(marked, r, w, how.rule) || tags.is_in_raw_tag(marked, r) ||
+        !code.is_code_at(reader, static_cast<std::size_t>(r))) {
+      r = marked.find(word, r + w);
+      continue;
+    }
+    if (how.trace) how.trace(marked.marked(), marked.rest(), r);
+    marked.replace(r, w, mark);
+    tags.passed_mark(r + static_cast<Pos>(mark.size()));
+    if (reach_back) code.restart(reader);
+    ++marks;
+    r = marked.find(word, r + static_cast<Pos>(mark.size()));
+  }
+  marked.finish(text);
+  return marks;
+}
+
+// Words of letters and digits, found by looking each run of such bytes up.
+class RunTable {
+ public:
+  struct Entry {
+    std::size_t first;  // the first and last places of the word in its list
+    std::size_t last;
+    std::string mark;
+  };
+
+  RunTable(const std::vector<std::string>& words, std::size_t from, std::size_t to,
+           std::string_view colour) {
+    for (std::size_t i = from; i < to; ++i) {
+      const std::string& word = words[i];
+      auto [it, fresh] = entries_.try_emplace(word, Entry{i, i, {}});
+      if (fresh) it->second.mark = highlight_mark(colour, word);
+      it->second.last = i;
+      longest_ = std::max(longest_, word.size());
+      starts_[static_cast<unsigned char>(word[0])] = true;
+      lengths_ |= std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
+    }
+  }
+
+  const Entry* find(std::string_view run) const {
+    if (run.empty() || run.size() > longest_ || !starts_[static_cast<unsigned char>(run[0])] ||
+        (lengths_ & (std::uint64_t{1} << std::min<std::size_t>(run.size(), 63))) == 0) {
+      return nullptr;
+    }
+    const auto it = entries_.find(run);
+    return it == entries_.end() ? nullptr : &it->second;
+  }
+
+  std::size_t longest() const { return longest_; }
+
+ private:
+  std::unordered_map<std::string_view, Entry> entries_;
+  std::size_t longest_ = 0;
+  std::array<bool, 256> starts_{};
+  std::uint64_t lengths_ = 0;
+};
+
+// Whether the last "<@" or ">@" wholly before a position is a "<@", asked
+// at increasing positions of a text.
+class TagSwitches {
+ public:
+  explicit TagSwitches(std::string_view text) : text_(text), next_at_(text.find('@')) {}
+
+  bool inside(std::size_t p) {
+    for (; next_at_ < p; next_at_ = text_.find('@', next_at_ + 1)) {
+      if (next_at_ == 0) continue;
+      if (text_[next_at_ - 1] == '<') inside_ = true;
+      if (text_[next_at_ - 1] == '>') inside_ = false;
+    }
+    return inside_;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t next_at_;
+  bool inside_ = false;
+};
+
+// The sweeps of words[from, to), all of letters and digits, in one: since
+// their marks change nothing about where the other runs stand, each run is
+// marked by the first of them that equals it, as the sweeps in list order
+// would mark it.
+int mark_runs(std::string& text, std::string& buffer, const std::vector<std::string>& words,
+              std::size_t from, std::size_t to, std::string_view colour, const MarkupContext& ctx) {
+  const RunTable table(words, from, to, colour);
+  const std::string_view original = text;
+  ViewReader reader(original);
+  CodeTracker<ViewReader> code(ctx);
+  TagSwitches tags(original);
+  std::string& out = buffer;
+  out.clear();
+  std::size_t copied = 0;
+  int marks = 0;
+  const auto put_mark = [&](std::size_t pos, std::size_t length, const std::string& mark) {
+    if (marks == 0) platform::reserve_mapped(out, original.size() + original.size() / 2, original.size());
+    out.append(original, copied, pos - copied);
+    out += mark;
+    copied = pos + length;
+    ++marks;
+  };
+  const auto ends_before_mark_end = [&](std::size_t end) {
+    return original.substr(end).starts_with("<@/");
+  };
+  const std::size_t n = original.size();
+  std::size_t i = 0;
+  while (i < n && is_word_byte(static_cast<unsigned char>(original[i]))) ++i;
+  if (i > 0) {
+    // At index 0 no boundary is tested: the first listed word that begins
+    // the run is marked, and the rest of the run, now after a mark, is a
+    // whole word for the words listed after it.
+    const RunTable::Entry* head = nullptr;
+    std::size_t head_length = 0;
+    for (std::size_t length = 1; length <= std::min(i, table.longest()); ++length) {
+      const RunTable::Entry* e = table.find(original.substr(0, length));
+      if (e != nullptr && (head == nullptr || e->first < head->first)) {
+        head = e;
+        head_length = length;
+      }
+    }
+    if (head != nullptr && code.is_code_at(reader, 0)) {
+      put_mark(0, head_length, head->mark);
+      const RunTable::Entry* rest = table.find(original.substr(head_length, i - head_length));
+      if (rest != nullptr && rest->last > head->first && !ends_before_mark_end(i) &&
+          code.is_code_at(reader, head_length)) {
+        put_mark(head_length, i - head_length, rest->mark);
+      }
+    }
+  }
+  while (i < n) {
+    while (i < n && !is_word_byte(static_cast<unsigned char>(original[i]))) ++i;
+    const std::size_t start = i;
+    while (i < n && is_word_byte(static_cast<unsigned char>(original[i]))) ++i;
+    const RunTable::Entry* e = table.find(original.substr(start, i - start));
+    if (e == nullptr || ends_before_mark_end(i) || tags.inside(start) || !code.is_code_at(reader, start)) {
+      continue;
+    }
+    put_mark(start, i - start, e->mark);
+  }
+  if (marks == 0) return 0;
+  out.append(original, copied);
+  text.swap(out);
+  return marks;
+}
+
+}  // namespace
+
+bool is_code_at(std::string_view text, Pos n, const DelimiterTable& delimiters,
+                std::string_view line_comment) {
+  if (n < 0) return false;
+  const MarkupContext ctx = markup_context(delimiters, line_comment);
+  ViewReader reader(text);
+  CodeTracker<ViewReader> code(ctx);
+  return code.is_code_at(reader, static_cast<std::size_t>(n));
 }
 
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                   const KeywordMarking& how, std::string_view line_comment) {
+  const MarkupContext ctx = markup_context(delimiters, line_comment);
+  const std::string_view mark_colour = colour ? std::string_view(*colour) : kDefaultMarkColour;
+  // A trace shows the text at each mark, so it needs the sweeps one by one.
+  const bool one_sweep = how.one_sweep && how.rule == MarkRule::SkipMarked && !how.trace && runs_mark_alone(ctx);
   std::string buffer;
   int marks = 0;
-  for (const std::string& word : words) {
-    const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
-    const Pos w = static_cast<Pos>(word.size());
-    MarkedText marked(text, buffer);
-    CommentTracker comments(delimiters, line_comment);
-    RawTagTracker tags;
-    for (Pos r = marked.find(word, 0); r >= 0;) {
-      if (!is_whole_word(marked, r, w, how.rule) || comments.is_in_comment(marked, r) ||
-          tags.is_in_raw_tag(marked, r)) {
-        r = marked.find(word, r + w);
-        continue;
-      }
-      if (how.trace) how.trace(marked.marked(), marked.rest(), r);
-      marked.replace(r, w, mark);
-      tags.passed_mark(r + static_cast<Pos>(mark.size()));
-      ++marks;
-      r = marked.find(word, r + static_cast<Pos>(mark.size()));
+  for (std::size_t i = 0; i < words.size();) {
+    if (!one_sweep || !is_run_word(words[i])) {
+      marks += mark_word(text, buffer, words[i], mark_colour, ctx, how);
+      ++i;
+      continue;
     }
-    marked.finish(text);
+    std::size_t j = i;
+    while (j < words.size() && is_run_word(words[j])) ++j;
+    marks += mark_runs(text, buffer, words, i, j, mark_colour, ctx);
+    i = j;
   }
   return marks;
 }
@@ -392,6 +514,8 @@ int mark_keywords(std::string& text, const std::vector<std::string>& words,
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                     std::string_view line_comment) {
+  const MarkupContext ctx = markup_context(delimiters, line_comment);
+  const bool reach_back = marks_reach_back(ctx);
   std::string buffer;
   int marks = 0;
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
@@ -402,15 +526,18 @@ int mark_in_context(std::string& text, const std::vector<std::string>& entries,
     if (context.empty() || word.empty() || b < 0) continue;
     const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
     MarkedText marked(text, buffer);
-    CommentTracker comments(delimiters, line_comment);
+    MarkedReader reader(marked);
+    CodeTracker<MarkedReader> code(ctx);
     RawTagTracker tags;
     for (Pos p = marked.find(context, 0); p >= 0;) {
-      if (comments.is_in_comment(marked, p) || tags.is_in_raw_tag(marked, p + b)) {
+      // The word's place decides, as a keyword's would.
+      if (tags.is_in_raw_tag(marked, p + b) || !code.is_code_at(reader, static_cast<std::size_t>(p + b))) {
         p = marked.find(context, p + static_cast<Pos>(context.size()));
         continue;
       }
       marked.replace(p + b, static_cast<Pos>(word.size()), mark);
       tags.passed_mark(p + b + static_cast<Pos>(mark.size()));
+      if (reach_back) code.restart(reader);
       ++marks;
       // The search resumes a mark's length after the context's start, which
       // lies inside the mark when the word is not at the context's start.

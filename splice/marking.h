@@ -33,12 +33,12 @@ bool load_line_list(const std::string& path, std::vector<std::string>& entries, 
 // The entries of a context list's bytes, as load_line_list splits them.
 std::vector<std::string> split_line_list(std::string_view bytes);
 
-// Whether position `n` counts as inside a comment: going back from `n`, the
-// first pair opener or "/*" says inside, a closer or "*/" outside, and a "//"
-// (or a non-empty `line_comment`) inside unless a line end lies between it
-// and `n`. Only the first delimiter pair takes part.
-bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiters,
-                   std::string_view line_comment = {});
+// Whether the listing shows the byte at `n` as code: the markup meets it on
+// its own, outside every comment colour (those of "/*", "//", each pair of
+// `delimiters` and `line_comment`) and outside raw mode, and it starts no
+// sequence itself. The marking passes mark a word only there.
+bool is_code_at(std::string_view text, Pos n, const DelimiterTable& delimiters,
+                std::string_view line_comment = {});
 
 // Called before each mark with the text as it then stands (in two pieces)
 // and the mark's position.
@@ -47,18 +47,21 @@ using MarkTrace = std::function<void(std::string_view marked, std::string_view r
 struct KeywordMarking {
   MarkRule rule = MarkRule::SkipMarked;
   MarkTrace trace;  // none: marks are not traced
+  // Words of letters and digits are found in one sweep where that gives the
+  // same marks; false: a sweep for every word (the plain way, for tests).
+  bool one_sweep = true;
 };
 
-// Wraps every whole occurrence of each word outside comments (as
-// is_in_comment tells them) in its mark, word by word in list order; returns
-// how many marks it made.
+// Wraps every whole occurrence of each word that the listing shows as code
+// (as is_code_at tells it) in its mark, as sweeps word by word in list order
+// would; returns how many marks it made.
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                   const KeywordMarking& how = {}, std::string_view line_comment = {});
 
 // For each (context, word) pair of `entries`, marks the word's first place in
-// every occurrence of the context outside comments; returns how many marks
-// it made.
+// every occurrence of the context where the listing shows that place as
+// code; returns how many marks it made.
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                     std::string_view line_comment = {});

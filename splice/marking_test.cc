@@ -20,53 +20,67 @@ TEST(HighlightMark, Form) {
   EXPECT_EQ(36u, mark("int").size());
 }
 
-struct CommentCase {
+struct CodeCase {
   const char* name;
   const char* text;
   const char* word;  // position: its first occurrence
-  bool inside;
+  bool code;
   const char* line_comment = "";
 };
 
-TEST(IsInComment, FirstMarkGoingBackDecides) {
-  const CommentCase cases[] = {
-      {"plain", "a x", "x", false},
-      {"block", "/* x */", "x", true},
-      {"after block", "/* a */ x", "x", false},
-      {"line", "// x", "x", true},
-      {"next line crlf", "// a\r\nx", "x", false},
-      {"next line bare lf", "// a\nx", "x", false},
-      {"line comment on earlier line inside block", "/* a\r\n http://b\r\n x */", "x", false},
-      {"context starting with opener", "a /*x", "/*x", true},
+TEST(IsCodeAt, TheMarkupGoingForwardDecides) {
+  const CodeCase cases[] = {
+      {"plain", "a x", "x", true},
+      {"block", "/* x */", "x", false},
+      {"after block", "/* a */ x", "x", true},
+      {"line", "// x", "x", false},
+      {"next line crlf", "// a\r\nx", "x", true},
+      {"next line bare lf", "// a\nx", "x", true},
+      {"address inside block", "/* a\r\n http://b\r\n x */", "x", false},
+      {"after address inside block", "/* http://b */ x", "x", true},
+      {"block opener inside line comment", "// copy dir/*\nx", "x", true},
+      {"closer with nothing open", "*/ x", "x", true},
+      {"context starting with opener", "a /*x", "/*x", false},
       {"context starting with closer", "/* a */x", "*/x", false},
-      {"context starting with line comment", "a //x", "//x", true},
-      {"hash as line comment", "# x", "x", true, "#"},
-      {"hash without the setting", "# x", "x", false},
-      {"next line after hash, bare lf", "# a\nx", "x", false, "#"},
-      {"next line after dashes, crlf", "-- a\r\nx", "x", false, "--"},
-      {"half of a two-byte opener", "- x", "x", false, "--"},
-      {"three-byte opener", "REM x", "x", true, "REM"},
-      {"block closer nearer than hash", "# /* a */ x", "x", false, "#"},
-      {"hash on earlier line inside block", "/* a\n# b\n x */", "x", false, "#"},
-      {"context starting with the opener", "a #x", "#x", true, "#"},
+      {"context starting with line comment", "a //x", "//x", false},
+      {"slash before a word", "a /x", "/x", true},
+      {"raw token", "/*# <b> */ x", "b", false},
+      {"inside raw mode", "<@b x>@ y", "x", false},
+      {"after raw mode", "<@b x>@ y", "y", true},
+      {"closing switch with raw mode off", "a >@x", "x", true},
+      {"hash as line comment", "# x", "x", false, "#"},
+      {"hash without the setting", "# x", "x", true},
+      {"next line after hash, bare lf", "# a\nx", "x", true, "#"},
+      {"next line after dashes, crlf", "-- a\r\nx", "x", true, "--"},
+      {"half of a two-byte opener", "- x", "x", true, "--"},
+      {"three-byte opener", "REM x", "x", false, "REM"},
+      {"block opener after hash", "# /* a */ x", "x", false, "#"},
+      {"hash inside block", "/* a\n# b\n x */", "x", false, "#"},
+      {"hash after block", "/* a */\nx", "x", true, "#"},
+      {"context starting with the opener", "a #x", "#x", false, "#"},
   };
-  for (const CommentCase& c : cases) {
+  for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string_view text = c.text;
-    EXPECT_EQ(c.inside, is_in_comment(text, static_cast<Pos>(text.find(c.word)), {}, c.line_comment));
+    EXPECT_EQ(c.code, is_code_at(text, static_cast<Pos>(text.find(c.word)), {}, c.line_comment));
   }
 }
 
-TEST(IsInComment, FirstDelimiterPairOnly) {
+TEST(IsCodeAt, EveryDelimiterPairWhole) {
   DelimiterTable table;
   add_delimiter_pair("(*-*)", table);
   add_delimiter_pair("#-!", table);
-  EXPECT_TRUE(is_in_comment("(* x *)", 3, table));
-  EXPECT_FALSE(is_in_comment("(* a *) x", 8, table));
-  EXPECT_FALSE(is_in_comment("# x", 2, table));  // only the first pair counts
-  DelimiterTable single;
-  add_delimiter_pair("x", single);  // empty opener: every position is inside
-  EXPECT_TRUE(is_in_comment("a b", 2, single));
+  EXPECT_FALSE(is_code_at("(* x *)", 3, table));
+  EXPECT_TRUE(is_code_at("(* a *) x", 8, table));
+  EXPECT_TRUE(is_code_at("( x", 2, table));      // half an opener opens nothing
+  EXPECT_FALSE(is_code_at("# x ! y", 2, table));  // the second pair counts too
+  EXPECT_TRUE(is_code_at("# x ! y", 6, table));
+  EXPECT_TRUE(is_code_at("(* # *) x ! y", 8, table));  // '#' inside a colour opens nothing
+  DelimiterTable never;
+  add_delimiter_pair("x", never);    // empty opener: never opens
+  add_delimiter_pair("*-*", never);  // an opener that starts a sequence of the listing's own
+  EXPECT_TRUE(is_code_at("a b", 2, never));
+  EXPECT_TRUE(is_code_at("a * b", 4, never));
 }
 
 struct KeywordCase {

@@ -1,6 +1,6 @@
 #pragma once
-// The comment delimiter pairs given with -c: the one-byte ones take part in
-// the listing's markup, the first pair in the marking passes' comment test.
+// The comment delimiter pairs given with -c: each colours what lies between
+// its opener and its closer.
 
 #include <string>
 #include <string_view>
@@ -13,6 +13,12 @@ struct DelimiterPair {
   std::string closer;
 };
 using DelimiterTable = std::vector<DelimiterPair>;
+
+// Whether the pair can ever open a colour: its opener is not empty and does
+// not begin with a byte that starts the listing's own sequences.
+inline bool can_open(const DelimiterPair& pair) {
+  return !pair.opener.empty() && std::string_view("*/<>").find(pair.opener[0]) == std::string_view::npos;
+}
 
 // Splits a delimiter option's value at its first '-' (opener before, closer
 // after); without '-', the opener is all but the last byte and the closer is

@@ -16,12 +16,7 @@ std::string pad_number3(std::string_view digits) {
 namespace {
 
 void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st, std::string& out) {
-  // Only a line comment ends here; any other colour stays open across the
-  // break until its own closer.
-  if (st.comment == CommentState::Line) {
-    out += "</font>";
-    st.comment = CommentState::None;
-  }
+  if (close_line_comment(st)) out += "</font>";
   out += opts.line_break;
   out += '\n';
   if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');
@@ -29,6 +24,12 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
 }
 
 }  // namespace
+
+bool close_line_comment(RenderState& st) {
+  if (st.comment != CommentState::Line) return false;
+  st.comment = CommentState::None;
+  return true;
+}
 
 void write_line_number(const RenderOptions& opts, RenderState& st, std::string& out) {
   if (!opts.line_numbers) return;

@@ -50,6 +50,10 @@ std::string pad_number3(std::string_view digits);
 // digits, in the comment colour, and counts it.
 void write_line_number(const RenderOptions& opts, RenderState& st, std::string& out);
 
+// A line end closes a line comment's colour; any other colour stays open
+// across it. Returns whether it closed one.
+bool close_line_comment(RenderState& st);
+
 // Appends the HTML form of `c` to `out`. A line end closes a line comment's
 // colour, writes the break, the indentation and the next line's number.
 void render_char(unsigned char c, const RenderOptions& opts, int indent_width, RenderState& st,
@@ -67,7 +71,7 @@ struct MarkupContext {
 using TextSink = std::function<void(std::string_view)>;
 
 // Renders the whole listing: escapes, line breaks and numbers, comment
-// colours, raw-mode switches, raw HTML tokens and one-byte delimiter pairs.
+// colours, raw-mode switches, raw HTML tokens and delimiter pairs.
 // At most one comment colour is open at a time and only its own closer ends
 // it; one still open at the end is closed there, so the result is always
 // well-formed.

@@ -1,5 +1,6 @@
-// Quadratic on purpose: in-place insertions, and backward walks from each
-// occurrence to the nearest comment mark and the nearest raw-mode switch.
+// Quadratic on purpose: in-place insertions, a backward walk from each
+// occurrence to the nearest raw-mode switch, and the markup followed from
+// the text's start for each occurrence.
 
 #include "splice/testing/reference_marking.h"
 
@@ -39,7 +40,7 @@ int reference_mark_keywords(std::string& text, const std::vector<std::string>& w
       if (match.pos < 0) break;
       const Pos r = match.pos;
       if (!match.whole || in_raw_tag(text, r) ||
-          splice::is_in_comment(text, r, delimiters, line_comment)) {
+          !splice::is_code_at(text, r, delimiters, line_comment)) {
         p = r + w;
         continue;
       }
@@ -67,7 +68,7 @@ int reference_mark_in_context(std::string& text, const std::vector<std::string>&
     for (;;) {
       p = splice::find_from(text, context, p);
       if (p < 0) break;
-      if (in_raw_tag(text, p + b) || splice::is_in_comment(text, p, delimiters, line_comment)) {
+      if (in_raw_tag(text, p + b) || !splice::is_code_at(text, p + b, delimiters, line_comment)) {
         p += static_cast<Pos>(context.size());
         continue;
       }

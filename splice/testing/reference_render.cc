@@ -66,6 +66,17 @@ struct Reference {
       return;
     }
     const unsigned char c = static_cast<unsigned char>(text[i++]);
+    // An open pair's whole closer comes before everything else.
+    if (markup && !st.raw_mode && st.comment == CommentState::Pair) {
+      const std::string& closer = ctx.delimiters[st.pair].closer;
+      if (!closer.empty() && text.substr(i - 1).starts_with(closer)) {
+        for (const char b : closer) plain(static_cast<unsigned char>(b));
+        i += closer.size() - 1;
+        out += "</font>";
+        st.comment = CommentState::None;
+        return;
+      }
+    }
     if (c == '/' && at(i, '*') && at(i + 1, '#') && !(markup && st.raw_mode)) {
       i += 2;
       return raw_token();
@@ -78,7 +89,8 @@ struct Reference {
       }
       return plain(c);
     }
-    if ((c == '<' || c == '>') && at(i, '@')) {
+    // "<@" switches raw mode on in any mode, ">@" off only when it is on.
+    if ((c == '<' || (c == '>' && st.raw_mode)) && at(i, '@')) {
       ++i;
       st.raw_mode = c == '<';
       out += static_cast<char>(c);
@@ -100,15 +112,12 @@ struct Reference {
     }
     if (c == '/' || c == '*' || c == '<' || c == '>') return plain(c);
     for (std::size_t k = 0; none_open && k < ctx.delimiters.size(); ++k) {
-      if (ctx.delimiters[k].opener != std::string(1, static_cast<char>(c))) continue;
+      const std::string& opener = ctx.delimiters[k].opener;
+      if (opener.empty() || !text.substr(i - 1).starts_with(opener)) continue;
       open_colour(CommentState::Pair);
       st.pair = k;
-      return plain(c);
-    }
-    if (st.comment == CommentState::Pair && ctx.delimiters[st.pair].closer.starts_with(static_cast<char>(c))) {
-      plain(c);
-      out += "</font>";
-      st.comment = CommentState::None;
+      for (const char b : opener) plain(static_cast<unsigned char>(b));
+      i += opener.size() - 1;
       return;
     }
     plain(c);
