@@ -109,9 +109,12 @@ TEST(MarkKeywords, MarksWholeWordsOutsideComments) {
        "**", "\""},
       {"dashes: a word after them on the same line", "-- int\r\n- int", {"int"},
        "-- int\r\n- " + mark("int"), "*", "--"},
-      // Its own line end puts the "x" after the opener outside; marking that
-      // "x" breaks the opener up, and the "/*" before it decides again.
-      {"opener broken up by a mark", "/*a\nx x", {"x"}, "/*a\n" + mark("x") + " x", "*", "a\nx"},
+      // The "/*" opens first and nothing closes it: the line comment that
+      // starts inside it is text.
+      {"line comment inside an open block", "/*a\nx x", {"x"}, "/*a\nx x", "", "a\nx"},
+      {"address in a block comment", "/* http://a */ int", {"int"}, "/* http://a */ " + mark("int"), "*"},
+      {"block opener in a line comment", "// dir/*\nint", {"int"}, "// dir/*\n" + mark("int"), "*"},
+      {"hash in a string opens a line comment", "'#' int\nint", {"int"}, "'#' int\n" + mark("int"), "*", "#"},
   };
   for (const KeywordCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,6 +22,17 @@ void add_delimiter_pair(std::string_view value, DelimiterTable& table) {
   table.push_back({std::string(value.substr(0, k)), std::string(closer)});
 }
 
+void take_delimiter_option(std::string_view arg, DelimiterTable& table,
+                           std::vector<std::string>& warnings) {
+  DelimiterTable taken;
+  add_delimiter_pair(arg.substr(std::min<std::size_t>(2, arg.size())), taken);
+  if (can_open(taken.front())) {
+    table.push_back(std::move(taken.front()));
+  } else {
+    warnings.push_back("ignoring comment pair '" + std::string(arg) + "': it can never open");
+  }
+}
+
 namespace {
 
 void close_open_colour(RenderState& st, std::string& out) {

@@ -25,4 +25,9 @@ inline bool can_open(const DelimiterPair& pair) {
 // empty. Appends the pair to `table`.
 void add_delimiter_pair(std::string_view value, DelimiterTable& table);
 
+// Takes a -c option (`arg` whole, "-c" and all) into `table`. A pair that can
+// never open colours nothing: it is left out, and `warnings` says so.
+void take_delimiter_option(std::string_view arg, DelimiterTable& table,
+                           std::vector<std::string>& warnings);
+
 }  // namespace splice

@@ -128,16 +128,17 @@ TEST(AddDelimiterPair, SplitsAtFirstDash) {
   }
 }
 
-TEST(TryDelimiter, OneByteOpenersColour) {
+TEST(TryDelimiter, WholeOpenersAndClosersColour) {
   const std::string t = kTag;
   DelimiterTable table;
   add_delimiter_pair("#-!", table);
-  add_delimiter_pair("ab-c", table);  // longer opener: no part in rendering
+  add_delimiter_pair("ab-c", table);  // openers and closers are compared whole
   add_delimiter_pair("*-x", table);   // '*' never reaches the delimiters
   add_delimiter_pair("$-$", table);   // same byte: opens, then closes
   add_delimiter_pair("%-!", table);
   EXPECT_EQ("a" + t + "#b!</font>c", listing("a#b!c", table));
-  EXPECT_EQ("abc", listing("abc", table));
+  EXPECT_EQ(t + "abc</font>", listing("abc", table));
+  EXPECT_EQ("acb", listing("acb", table));
   EXPECT_EQ("*x", listing("*x", table));
   EXPECT_EQ("x!", listing("x!", table));  // a closer with nothing open is text
   EXPECT_EQ(t + "$a$</font>" + t + "$</font>", listing("$a$$", table));
@@ -146,6 +147,12 @@ TEST(TryDelimiter, OneByteOpenersColour) {
   EXPECT_EQ(t + "#$/*x$!</font>", listing("#$/*x$!", table));
   EXPECT_EQ(t + "/*&nbsp;#!*/</font>", listing("/* #!*/", table));
   EXPECT_EQ(t + "$#!$</font>", listing("$#!$", table));
+  // An open pair's closer is tested before the listing's own sequences.
+  DelimiterTable pascal;
+  add_delimiter_pair("(*-*)", pascal);
+  EXPECT_EQ(t + "(*&nbsp;a&nbsp;*)</font>x", listing("(* a *)x", pascal));
+  EXPECT_EQ(t + "(*&nbsp;*/&nbsp;*)</font>", listing("(* */ *)", pascal));
+  EXPECT_EQ("(&nbsp;*)", listing("( *)", pascal));
   // Inside a raw tag no byte belongs to a pair.
   EXPECT_EQ("<font color=\"#ff0000\">x", listing("<@font color=\"#ff0000\">@x", table));
   EXPECT_EQ(t + "#x</font>", listing("#x", table));  // closed at the listing's end

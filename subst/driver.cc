@@ -240,7 +240,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     }
     if (begins(arg, "-h")) add_colour(run.context_groups, arg.substr(2));
     if (arg == "-l") o.line_numbers = true;
-    if (begins(arg, "-c")) splice::add_delimiter_pair(std::string_view(arg).substr(2), run.delimiters);
+    if (begins(arg, "-c")) splice::take_delimiter_option(arg, run.delimiters, warnings);
     if (begins(arg, "-p")) o.background_colour = arg.substr(2);
     if (begins(arg, "-q")) o.comment_colour = arg.substr(2);
     if (begins(arg, "-s") && !begins(arg, "-sp")) o.font_size = arg.substr(2);

@@ -127,7 +127,7 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
     } else if (head == "-n") {
       opts.colours.push_back(rest);
     } else if (head == "-c") {
-      splice::add_delimiter_pair(rest, opts.delimiters);
+      splice::take_delimiter_option(arg, opts.delimiters, warnings);
     } else if (head == "-p") {
       opts.background_colour = rest;
     } else if (head == "-s") {
