@@ -4,6 +4,10 @@
 // open, the text equal to the source's once its tabs are expanded and it is
 // cut and dedented (splice/testing/listing_soundness.h). A fault aborts with
 // the case. Sources that ask for raw HTML or lack their region are passed over.
+// Its keyword marks must lie exactly on the listed words that the page shows
+// as code (the case with plain words, subst_keyword_marks), and the keyword
+// passes must give the same page whether they take a list in one sweep or
+// word by word.
 //
 // Input (FuzzedDataProvider): from the back, the choices of
 // random_listing_case (lists, colours, -c values, -l, then the layout
@@ -42,5 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<testing_support::Soundness> got =
       testing_support::subst_listing_soundness(c.source, c.settings, kMaxText);
   if (got && !got->sound) fuzz::fail(got->fault + "\n" + testing_support::describe(c.source, c.settings));
+  // Its keywords: marked exactly where the page shows them as code, and the
+  // same whether a list is marked in one sweep or word by word.
+  testing_support::ListingCase k = testing_support::keyword_listing_case(c);
+  const std::optional<testing_support::Soundness> marks =
+      testing_support::subst_keyword_marks(k.source, k.settings, kMaxText);
+  if (marks && !marks->sound) fuzz::fail(marks->fault + "\n" + testing_support::describe(k.source, k.settings));
+  const std::optional<std::string> one_sweep = testing_support::render_subst_page(c.source, c.settings, kMaxText);
+  c.settings.one_sweep = false;
+  const std::optional<std::string> word_by_word = testing_support::render_subst_page(c.source, c.settings, kMaxText);
+  if (one_sweep && word_by_word && *one_sweep != *word_by_word) {
+    fuzz::fail("one sweep and word by word give different pages\n" + testing_support::describe(c.source, c.settings));
+  }
   return 0;
 }

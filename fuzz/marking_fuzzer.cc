@@ -6,8 +6,9 @@
 //
 // Input (FuzzedDataProvider): the last byte holds the flags (bit 0 the
 // IgnoreMarks rule, bit 1 trace lines, bit 2 a colour is given, bits 3-4 the
-// number of -c values). From the front: the -c values, the colour, the
-// keyword list's bytes and the context list's bytes, each a random-length
+// number of -c values, bit 5 a line comment text is given). From the front:
+// the -c values, the colour, the line comment text, the keyword list's bytes
+// and the context list's bytes, each a random-length
 // string (a backslash and any other byte end a string, "\\" stands for one);
 // the rest is the source text, cut at its first zero byte as a pass cuts it.
 //
@@ -27,6 +28,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "splice/marking.h"
+#include "splice/testing/listing_soundness.h"
 #include "splice/testing/reference_marking.h"
 
 namespace {
@@ -67,6 +69,9 @@ void check_same(const Side& fast, const Side& plain, const char* pass) {
   }
   std::fprintf(stderr, "%s: fast text (%zu bytes), marks or trace differ from the reference\n",
                pass, fast.text.size());
+  std::fprintf(stderr, "fast (%d marks): %s\nreference (%d marks): %s\n", fast.marks,
+               testing_support::quoted(fast.text).c_str(), plain.marks,
+               testing_support::quoted(plain.text).c_str());
   fuzz::fail(pass);
 }
 
@@ -83,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::optional<std::string> colour;
   if (flags & 4) colour = in.ConsumeRandomLengthString(16);
+  std::string line_comment;
+  if (flags & 32) line_comment = in.ConsumeRandomLengthString(8);
   const std::vector<std::string> words = splice::split_word_list(in.ConsumeRandomLengthString(256));
   const std::vector<std::string> entries = splice::split_line_list(in.ConsumeRandomLengthString(256));
   const std::string source = in.ConsumeRemainingBytesAsString();
@@ -101,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     const std::vector<std::string> pair = {entries[i], entries[i + 1]};
-    fast.marks += splice::mark_in_context(fast.text, pair, colour, delimiters);
-    plain.marks += testing_support::reference_mark_in_context(plain.text, pair, colour, delimiters);
+    fast.marks += splice::mark_in_context(fast.text, pair, colour, delimiters, line_comment);
+    plain.marks += testing_support::reference_mark_in_context(plain.text, pair, colour, delimiters,
+                                                              line_comment);
     check_same(fast, plain, "mark_in_context");
   }
   // The keyword pass runs on the context pass's output, as a later pass of
@@ -113,19 +121,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     const std::vector<std::string> word = {words[i]};
-    fast.marks += splice::mark_keywords(fast.text, word, colour, delimiters, fast.how);
-    plain.marks += testing_support::reference_mark_keywords(plain.text, word, colour, delimiters, plain.how);
+    fast.marks += splice::mark_keywords(fast.text, word, colour, delimiters, fast.how, line_comment);
+    plain.marks += testing_support::reference_mark_keywords(plain.text, word, colour, delimiters,
+                                                            plain.how, line_comment);
     check_same(fast, plain, "mark_keywords");
   }
   // Lists short enough to stay under the bound also go through whole, as
-  // the driver passes them.
+  // the driver passes them: words of letters and digits in one sweep, and
+  // again with a sweep for every word.
   if (bounded) {
-    Side whole(splice::cut_at_zero(source), rule, traced);
-    whole.marks += splice::mark_in_context(whole.text, entries, colour, delimiters);
-    whole.marks += splice::mark_keywords(whole.text, words, colour, delimiters, whole.how);
-    fuzz::check(whole.text == fast.text && whole.marks == fast.marks &&
-                    whole.trace.str() == fast.trace.str(),
-                "whole lists mark differently from one word or pair at a time");
+    for (const bool one_sweep : {true, false}) {
+      Side whole(splice::cut_at_zero(source), rule, traced);
+      whole.how.one_sweep = one_sweep;
+      whole.marks += splice::mark_in_context(whole.text, entries, colour, delimiters, line_comment);
+      whole.marks += splice::mark_keywords(whole.text, words, colour, delimiters, whole.how, line_comment);
+      fuzz::check(whole.text == fast.text && whole.marks == fast.marks &&
+                      whole.trace.str() == fast.trace.str(),
+                  one_sweep ? "whole lists in one sweep mark differently from one word or pair at a time"
+                            : "whole lists word by word mark differently from one word or pair at a time");
+    }
   }
   return 0;
 }

@@ -322,7 +322,8 @@ bool is_run_word(std::string_view word) {
 }
 
 // One word's sweep over the text as it stands, marks of earlier sweeps
-// included: each whole occurrence that the page shows as code gets its mark.
+// included: each whole occurrence that the page shows as code, every byte of
+// it, gets its mark.
 int mark_word(std::string& text, std::string& buffer, const std::string& word, std::string_view colour,
               const MarkupContext& ctx, const KeywordMarking& how) {
   const std::string mark = highlight_mark(colour, word);
@@ -335,7 +336,7 @@ int mark_word(std::string& text, std::string& buffer, const std::string& word, s
   int marks = 0;
   for (Pos r = marked.find(word, 0); r >= 0;) {
     if (!is_whole_word(marked, r, w, how.rule) || tags.is_in_raw_tag(marked, r) ||
-        !code.is_code_at(reader, static_cast<std::size_t>(r))) {
+        !code.is_code_span(reader, static_cast<std::size_t>(r), word.size())) {
       r = marked.find(word, r + w);
       continue;
     }
@@ -442,7 +443,7 @@ int mark_runs(std::string& text, std::string& buffer, const std::vector<std::str
   if (i > 0) {
     // At index 0 no boundary is tested: the first listed word that begins
     // the run is marked, and the rest of the run, now after a mark, is a
-    // whole word for the words listed after it.
+    // whole word for that word's sweep and the sweeps after it.
     const RunTable::Entry* head = nullptr;
     std::size_t head_length = 0;
     for (std::size_t length = 1; length <= std::min(i, table.longest()); ++length) {
@@ -455,7 +456,8 @@ int mark_runs(std::string& text, std::string& buffer, const std::vector<std::str
     if (head != nullptr && code.is_code_at(reader, 0)) {
       put_mark(0, head_length, head->mark);
       const RunTable::Entry* rest = table.find(original.substr(head_length, i - head_length));
-      if (rest != nullptr && rest->last > head->first && !ends_before_mark_end(i) &&
+      // The first word's own sweep goes on after its mark and may take it too.
+      if (rest != nullptr && rest->last >= head->first && !ends_before_mark_end(i) &&
           code.is_code_at(reader, head_length)) {
         put_mark(head_length, i - head_length, rest->mark);
       }
@@ -531,7 +533,8 @@ int mark_in_context(std::string& text, const std::vector<std::string>& entries,
     RawTagTracker tags;
     for (Pos p = marked.find(context, 0); p >= 0;) {
       // The word's place decides, as a keyword's would.
-      if (tags.is_in_raw_tag(marked, p + b) || !code.is_code_at(reader, static_cast<std::size_t>(p + b))) {
+      if (tags.is_in_raw_tag(marked, p + b) ||
+          !code.is_code_span(reader, static_cast<std::size_t>(p + b), word.size())) {
         p = marked.find(context, p + static_cast<Pos>(context.size()));
         continue;
       }

@@ -52,15 +52,15 @@ struct KeywordMarking {
   bool one_sweep = true;
 };
 
-// Wraps every whole occurrence of each word that the listing shows as code
-// (as is_code_at tells it) in its mark, as sweeps word by word in list order
+// Wraps every whole occurrence of each word that the listing shows as code,
+// every byte of it (as is_code_at tells it), in its mark, as sweeps word by word in list order
 // would; returns how many marks it made.
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
                   const KeywordMarking& how = {}, std::string_view line_comment = {});
 
 // For each (context, word) pair of `entries`, marks the word's first place in
-// every occurrence of the context where the listing shows that place as
+// every occurrence of the context where the listing shows the word there as
 // code; returns how many marks it made.
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,

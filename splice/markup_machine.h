@@ -294,6 +294,18 @@ class CodeTracker {
     return code;
   }
 
+  // Whether the `n` bytes from `p` are all shown as code, so that a mark
+  // around them holds no colour of its own. The tracker stays at `p`.
+  bool is_code_span(Reader& in, std::size_t p, std::size_t n) {
+    if (!is_code_at(in, p)) return false;
+    const RenderState at_p = st_;
+    bool code = true;
+    for (std::size_t k = p + 1; k < p + n && code; ++k) code = is_code_at(in, k);
+    st_ = at_p;
+    in.seek(p);
+    return code;
+  }
+
   // Starts again from the text's beginning, after an edit that may change
   // how the markup reads what comes before it.
   void restart(Reader& in) {

@@ -87,9 +87,10 @@ TEST_F(ParseOptionsTest, PrefixRows) {
   EXPECT_FALSE(run.options.line_numbers);
   EXPECT_TRUE(run.keyword_groups.colours.empty());  // "-ns" is not a colour
 
-  run = parse({"-c(*-*)", "-c#", "x", "-sp -2"});
-  ASSERT_EQ(2u, run.delimiters.size());
+  run = parse({"-c(*-*)", "-c#", "-c#-!", "x", "-sp -2"});
+  ASSERT_EQ(2u, run.delimiters.size());  // "-c#" has an empty opener: it never opens
   EXPECT_EQ("(*", run.delimiters[0].opener);
+  EXPECT_EQ("#", run.delimiters[1].opener);
   EXPECT_EQ(-2, run.options.region_dedent);
 }
 
@@ -100,7 +101,7 @@ TEST_F(ParseOptionsTest, WarnsOfArgumentsNoRowTakes) {
     std::vector<std::string> args;
     std::vector<std::string> ignored;
   } cases[] = {
-      {{"-sfoo", "-nsx", "-spx", "-rx", "-q", "-p", "-f", "-c", "-h", "-n"}, {}},
+      {{"-sfoo", "-nsx", "-spx", "-rx", "-q", "-p", "-f", "-c-x", "-h", "-n"}, {}},
       {{"-x", "chek", "-L", "-l2", "l", "-", "", "--l", "-R"},
        {"-x", "chek", "-L", "-l2", "l", "-", "", "--l", "-R"}},
       {{"-m", "keywords.txt", "-l"}, {"keywords.txt"}},  // the path given apart from its option
@@ -110,6 +111,7 @@ TEST_F(ParseOptionsTest, WarnsOfArgumentsNoRowTakes) {
     parse(c.args);
     std::vector<std::string> want;
     if (c.args.front() == "-m") want.push_back("cannot open keyword list '': No such file or directory");
+    if (c.args.front() == "-sfoo") want.push_back("ignoring comment pair '-c-x': it can never open");
     for (const std::string& a : c.ignored) want.push_back("ignoring unknown option '" + a + "'");
     EXPECT_EQ(want, warnings_);
   }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -37,6 +38,14 @@ std::string three_digits(int n) {
   return digits;
 }
 
+// A colour element of the listing, by the text bytes it holds.
+struct ColourSpan {
+  std::string colour;
+  std::size_t begin;  // in the text read
+  std::size_t end;
+  bool inside_other_colour;  // opened while another colour element was open
+};
+
 class ListingReader {
  public:
   ListingReader(std::string_view page, std::size_t begin, std::size_t end, const ListingForm& form)
@@ -58,6 +67,8 @@ class ListingReader {
   }
 
   const std::string& text() const { return text_; }
+  // The colour elements that hold text, in the order they were opened.
+  const std::vector<ColourSpan>& spans() const { return spans_; }
   // Where the byte of text() at `i` stands in the page.
   std::size_t page_offset(std::size_t i) const { return i < from_.size() ? from_[i] : end_; }
 
@@ -86,12 +97,21 @@ class ListingReader {
     if (at(kFontEnd)) {
       if (open_.empty()) return fault_at(pos_, "'</font>' closes no <font> opened in the listing");
       open_.pop_back();
+      if (!open_spans_.empty()) {
+        spans_[open_spans_.back()].end = text_.size();
+        open_spans_.pop_back();
+      }
       pos_ += kFontEnd.size();
       return std::nullopt;
     }
     if (at(kColourTag)) {
       open_.push_back(pos_);
-      return colour_tag();
+      const std::size_t colour = pos_ + kColourTag.size();
+      if (auto fault = colour_tag()) return fault;
+      open_spans_.push_back(spans_.size());
+      spans_.push_back({std::string(page_.substr(colour, pos_ - 2 - colour)), text_.size(),
+                        text_.size(), open_spans_.size() > 1});
+      return std::nullopt;
     }
     switch (c) {
       case '<':
@@ -172,6 +192,8 @@ class ListingReader {
   std::size_t end_;
   const ListingForm& form_;
   std::vector<std::size_t> open_;  // where each open <font> began, outermost first
+  std::vector<ColourSpan> spans_;
+  std::vector<std::size_t> open_spans_;  // spans_ of the open colour elements
   std::string text_;
   std::vector<std::size_t> from_;
   int line_ = 0;
@@ -194,42 +216,128 @@ std::size_t raw_html_at(std::string_view source) {
   source = source.substr(0, source.find('\0'));
   source = source.substr(0, source.find('\x1a'));
   std::size_t first = std::string_view::npos;
-  for (const std::string_view raw : {"<@", ">@", "/*#"}) first = std::min(first, source.find(raw));
+  // A ">@" before any "<@" is text.
+  for (const std::string_view raw : {"<@", "/*#"}) first = std::min(first, source.find(raw));
   return first;
 }
 
-Soundness check_listing(std::string_view page, std::string_view marker_name,
-                        std::string_view source, const ListingForm& form) {
+namespace {
+
+// Finds the listing paragraph before the closing marker and reads it.
+std::optional<std::string> read_listing(std::string_view page, std::string_view marker_name,
+                                        const ListingForm& form,
+                                        std::optional<ListingReader>& reader) {
   const std::string closing = "<!-- fin substitution " + std::string(marker_name) + " -->";
   const std::size_t close = page.find(closing);
-  if (close == std::string_view::npos) return unsound("no closing marker '" + closing + "'");
+  if (close == std::string_view::npos) return "no closing marker '" + closing + "'";
   const std::size_t end = page.rfind(kParagraphEnd, close);
   const std::size_t face = page.rfind("<strong><font face=\"", end);
   const std::size_t begin = face == std::string_view::npos ? face : page.find('>', face + 8);
   if (end == std::string_view::npos || begin == std::string_view::npos || begin >= end) {
-    return unsound("no listing paragraph before the closing marker");
+    return "no listing paragraph before the closing marker";
   }
   const std::string between = "\r\n" + std::string(form.indent_width, ' ');
   if (page.substr(end + kParagraphEnd.size(), close - end - kParagraphEnd.size()) != between) {
-    return unsound("the paragraph's end is not followed by CR LF and the marker's indentation");
+    return "the paragraph's end is not followed by CR LF and the marker's indentation";
   }
+  reader.emplace(page, begin + 1, end, form);
+  return reader->read();
+}
 
-  ListingReader reader(page, begin + 1, end, form);
-  if (auto fault = reader.read()) return unsound(*fault);
+bool word_byte(char c) { return colour_byte(c); }
+
+}  // namespace
+
+Soundness check_listing(std::string_view page, std::string_view marker_name,
+                        std::string_view source, const ListingForm& form) {
+  std::optional<ListingReader> reader;
+  if (auto fault = read_listing(page, marker_name, form, reader)) return unsound(*fault);
 
   const std::string want = expected_listing_text(source);
-  const std::string& got = reader.text();
+  const std::string& got = reader->text();
   const auto [w, g] = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
   if (w == want.end() && g == got.end()) return {true, ""};
   const std::size_t i = static_cast<std::size_t>(w - want.begin());
   const std::size_t line = 1 + static_cast<std::size_t>(std::count(want.begin(), w, '\n'));
   return unsound(
-      reader.fault_at(reader.page_offset(i),
-                      "the text differs from the source at its byte " + std::to_string(i) +
-                          " (source line " + std::to_string(line) + "): the page reads " +
-                          quoted(std::string_view(got).substr(i, kContext)) +
-                          " where the source has " +
-                          quoted(std::string_view(want).substr(i, kContext))));
+      reader->fault_at(reader->page_offset(i),
+                       "the text differs from the source at its byte " + std::to_string(i) +
+                           " (source line " + std::to_string(line) + "): the page reads " +
+                           quoted(std::string_view(got).substr(i, kContext)) +
+                           " where the source has " +
+                           quoted(std::string_view(want).substr(i, kContext))));
+}
+
+Soundness check_keyword_marks(std::string_view page, std::string_view marker_name,
+                              const ListingForm& form, const KeywordColours& colours) {
+  std::optional<ListingReader> reader;
+  if (auto fault = read_listing(page, marker_name, form, reader)) return unsound(*fault);
+  const std::string& text = reader->text();
+  // Which bytes the page shows in the comment colour, and where the marks are.
+  std::vector<bool> comment(text.size(), false);
+  std::vector<std::pair<std::size_t, std::size_t>> marks;
+  for (const ColourSpan& span : reader->spans()) {
+    if (span.colour == colours.comment_colour) {
+      std::fill(comment.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                comment.begin() + static_cast<std::ptrdiff_t>(span.end), true);
+    }
+  }
+  for (const ColourSpan& span : reader->spans()) {
+    if (span.colour != colours.keyword_colour) continue;
+    if (span.begin < span.end && comment[span.begin]) {
+      return unsound(reader->fault_at(reader->page_offset(span.begin),
+                                      "a keyword mark inside a comment colour"));
+    }
+    marks.emplace_back(span.begin, span.end);
+  }
+  // The list's words in order over the text as the page shows it, where no
+  // byte of theirs is in a comment colour: an
+  // occurrence is whole when no letter or digit touches it, where a mark's
+  // edge counts as a non-letter, at the text's first byte no edge is looked
+  // at, one that ends where a mark ends is that mark's own word again, and
+  // one that a mark's edge cuts is gone.
+  std::vector<std::pair<std::size_t, std::size_t>> want;
+  std::vector<bool> starts(text.size() + 1, false);
+  std::vector<bool> ends(text.size() + 1, false);
+  const auto edge = [&](std::size_t i) { return starts[i] || ends[i]; };
+  for (const std::string& word : colours.words) {
+    const std::size_t w = word.size();
+    for (std::size_t r = text.find(word); r != std::string::npos;) {
+      const std::size_t e = r + w;
+      // An occurrence that a mark's edge cuts is not in the marked text: the
+      // search there goes on from the next byte.
+      bool cut = false;
+      for (std::size_t k = r + 1; k < e && !cut; ++k) cut = edge(k);
+      if (cut) {
+        r = text.find(word, r + 1);
+        continue;
+      }
+      const bool whole =
+          (r == 0 && !starts[0]) ||
+          (!(r > 0 && word_byte(text[r - 1]) && !edge(r)) &&
+           !(e < text.size() && word_byte(text[e]) && !edge(e)) && !ends[e]);
+      if (whole && std::none_of(comment.begin() + static_cast<std::ptrdiff_t>(r),
+                                comment.begin() + static_cast<std::ptrdiff_t>(e),
+                                [](bool c) { return c; })) {
+        want.emplace_back(r, e);
+        starts[r] = true;
+        ends[e] = true;
+      }
+      r = text.find(word, e);
+    }
+  }
+  std::sort(want.begin(), want.end());
+  std::sort(marks.begin(), marks.end());
+  const auto [m, g] = std::mismatch(want.begin(), want.end(), marks.begin(), marks.end());
+  if (m == want.end() && g == marks.end()) return {true, ""};
+  const bool missing = g == marks.end() || (m != want.end() && *m < *g);
+  const auto [b, e] = missing ? *m : *g;
+  return unsound(reader->fault_at(
+      reader->page_offset(b), std::string(missing ? "the page shows the listed word " :
+                                                    "the page marks ") +
+                                  quoted(std::string_view(text).substr(b, e - b)) +
+                                  (missing ? " as code, but does not mark it" :
+                                             ", which is no whole listed word shown as code")));
 }
 
 std::string quoted(std::string_view bytes) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,8 +27,8 @@ struct Soundness {
 // up to its first byte 0x1A, with every CR gone.
 std::string expected_listing_text(std::string_view source);
 
-// The first place where the source asks for raw HTML ("<@", ">@" or "/*#"),
-// or npos. A listing of such a source shows tags of the author's, not text.
+// The first place where the source asks for raw HTML ("<@" or "/*#"; a
+// ">@" before them is text), or npos. A listing of such a source shows tags of the author's, not text.
 std::size_t raw_html_at(std::string_view source);
 
 // Checks the listing paragraph that stands before the closing marker of
@@ -35,6 +36,22 @@ std::size_t raw_html_at(std::string_view source);
 // `source`, the source file's bytes.
 Soundness check_listing(std::string_view page, std::string_view marker_name,
                         std::string_view source, const ListingForm& form);
+
+// The colours of a listing's comments and keyword marks, and the words of
+// its keyword list in order.
+struct KeywordColours {
+  std::string comment_colour = "008000";
+  std::string keyword_colour = "800000";
+  std::vector<std::string> words;
+};
+
+// Reads the listing as check_listing does and checks its keyword marks: none
+// lies inside a comment colour, and they are exactly the whole occurrences
+// of the listed words that the page shows wholly outside comment colours, taken
+// word by word in list order, a word inside an earlier mark included. Made
+// for sources without raw HTML and words without '@'.
+Soundness check_keyword_marks(std::string_view page, std::string_view marker_name,
+                              const ListingForm& form, const KeywordColours& colours);
 
 // `bytes` with CR, LF, tab, quotes, backslashes and bytes outside printable
 // ASCII written as escapes, on one line for a test message.

@@ -117,7 +117,8 @@ TEST(ExpectedListingText, CutsAndDropsCarriageReturns) {
 TEST(RawHtmlAt, FirstRawSequenceBeforeTheCut) {
   EXPECT_EQ(std::string::npos, raw_html_at("a < @ > @ /* # <"));
   EXPECT_EQ(2u, raw_html_at("x <@b>@"));
-  EXPECT_EQ(1u, raw_html_at("x>@"));
+  EXPECT_EQ(std::string::npos, raw_html_at("x>@"));  // raw mode is off: text
+  EXPECT_EQ(3u, raw_html_at("x>@<@b>@"));
   EXPECT_EQ(0u, raw_html_at("/*# <b> */"));
   EXPECT_EQ(std::string::npos, raw_html_at("ab\0<@"s));
   EXPECT_EQ(std::string::npos, raw_html_at("ab\x1a<@"s));

@@ -149,4 +149,22 @@ ListingCase random_listing_case(const Pick& pick, std::size_t pieces) {
   return c;
 }
 
+ListingCase keyword_listing_case(ListingCase c) {
+  SubstSettings& s = c.settings;
+  std::vector<std::string> words;
+  for (const std::vector<std::string>& list : s.keyword_lists) {
+    for (const std::string& word : list) {
+      if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+          std::string::npos) {
+        words.push_back(word);
+      }
+    }
+  }
+  s.keyword_lists = {words};
+  s.keyword_colours = {"0000ff"};
+  s.context_lists.clear();
+  s.context_colours.clear();
+  return c;
+}
+
 }  // namespace testing_support

@@ -25,4 +25,9 @@ struct ListingCase {
 // a line comment text, tab expansion, a named region and common dedent.
 ListingCase random_listing_case(const Pick& pick, std::size_t pieces);
 
+// The case with its lists' words made of letters, digits and '_' in one
+// keyword list and no context list: one whose keyword
+// marks subst_keyword_marks can check.
+ListingCase keyword_listing_case(ListingCase c);
+
 }  // namespace testing_support

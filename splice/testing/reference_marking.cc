@@ -12,6 +12,15 @@ using splice::Pos;
 
 namespace {
 
+// Whether every byte of [p, p + n) is code, each asked from the text's start.
+bool is_code_span(const std::string& text, Pos p, std::size_t n, const splice::DelimiterTable& delimiters,
+                  std::string_view line_comment) {
+  for (Pos k = p; k < p + static_cast<Pos>(n); ++k) {
+    if (!splice::is_code_at(text, k, delimiters, line_comment)) return false;
+  }
+  return true;
+}
+
 // Whether the last "<@" or ">@" that ends at or before `p` is a "<@",
 // found by walking back from `p`.
 bool in_raw_tag(const std::string& text, Pos p) {
@@ -40,7 +49,7 @@ int reference_mark_keywords(std::string& text, const std::vector<std::string>& w
       if (match.pos < 0) break;
       const Pos r = match.pos;
       if (!match.whole || in_raw_tag(text, r) ||
-          !splice::is_code_at(text, r, delimiters, line_comment)) {
+          !is_code_span(text, r, word.size(), delimiters, line_comment)) {
         p = r + w;
         continue;
       }
@@ -68,7 +77,7 @@ int reference_mark_in_context(std::string& text, const std::vector<std::string>&
     for (;;) {
       p = splice::find_from(text, context, p);
       if (p < 0) break;
-      if (in_raw_tag(text, p + b) || !splice::is_code_at(text, p + b, delimiters, line_comment)) {
+      if (in_raw_tag(text, p + b) || !is_code_span(text, p + b, word.size(), delimiters, line_comment)) {
         p += static_cast<Pos>(context.size());
         continue;
       }

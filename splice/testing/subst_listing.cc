@@ -4,6 +4,7 @@
 
 #include "splice/testing/subst_listing.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/file_io.h"
@@ -11,6 +12,7 @@
 #include "splice/page_writer.h"
 #include "splice/region.h"
 #include "splice/template.h"
+#include "splice/text_edit.h"
 #include "splice/text_layout.h"
 
 namespace testing_support {
@@ -74,12 +76,14 @@ std::optional<std::string> render_subst_page(std::string_view source,
       if (text.size() > max_text) return std::nullopt;
     }
   }
+  // A keyword list is marked whole, as the pass marks it: its marks never
+  // mark each other, so it cannot run away.
+  splice::KeywordMarking how;
+  how.one_sweep = settings.one_sweep;
   for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
-    for (const std::string& word : settings.keyword_lists[g]) {
-      splice::mark_keywords(text, {word}, colour_of(settings.keyword_colours, g), delimiters, {},
-                            settings.line_comment);
-      if (text.size() > max_text) return std::nullopt;
-    }
+    splice::mark_keywords(text, settings.keyword_lists[g], colour_of(settings.keyword_colours, g),
+                          delimiters, how, settings.line_comment);
+    if (text.size() > max_text) return std::nullopt;
   }
   platform::from_text_mode_in_place(text);
 
@@ -104,6 +108,34 @@ std::optional<std::string> render_subst_page(std::string_view source,
   std::string err;
   writer.finish(err);
   return page;
+}
+
+std::optional<Soundness> subst_keyword_marks(std::string_view source, const SubstSettings& settings,
+                                             std::size_t max_text, const std::string* made) {
+  if (settings.keyword_lists.size() != 1 || !settings.context_lists.empty()) return std::nullopt;
+  const std::string colour = settings.keyword_colours.empty() ? "800000" : settings.keyword_colours[0];
+  if (colour == settings.comment_colour) return std::nullopt;
+  for (const std::string& word : settings.keyword_lists[0]) {
+    const bool plain = std::all_of(word.begin(), word.end(), [](char c) {
+      return c == '_' || splice::is_word_byte(static_cast<unsigned char>(c));
+    });
+    if (!plain) return std::nullopt;
+  }
+  const std::optional<std::string> shown = laid_out_source(source, settings);
+  // The page reads a lone CR as nothing and stops at a byte 0x1A, where the
+  // marking passes see a byte between two words.
+  if (!shown || raw_html_at(*shown) != std::string_view::npos ||
+      shown->find('\x1a') != std::string::npos) {
+    return std::nullopt;
+  }
+  for (std::size_t cr = shown->find('\r'); cr != std::string::npos; cr = shown->find('\r', cr + 1)) {
+    if (cr + 1 == shown->size() || (*shown)[cr + 1] != '\n') return std::nullopt;
+  }
+  const std::optional<std::string> page =
+      made != nullptr ? std::optional<std::string>(*made) : render_subst_page(source, settings, max_text);
+  if (!page) return std::nullopt;
+  return check_keyword_marks(*page, kListingMarker, subst_listing_form(settings),
+                             {settings.comment_colour, colour, settings.keyword_lists[0]});
 }
 
 ListingForm subst_listing_form(const SubstSettings& settings) {

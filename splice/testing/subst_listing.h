@@ -26,6 +26,7 @@ struct SubstSettings {
   int tab_width = 0;                                    // --tab-width, 0: tabs kept
   std::string region;                                   // --region, empty: the whole source
   bool dedent_auto = false;                             // --dedent=auto
+  bool one_sweep = true;  // false: the keyword passes take a sweep for every word
 };
 
 // The marker of the page that render_subst_page fills.
@@ -53,6 +54,16 @@ ListingForm subst_listing_form(const SubstSettings& settings);
 std::optional<Soundness> subst_listing_soundness(
     std::string_view source, const SubstSettings& settings,
     std::size_t max_text = std::numeric_limits<std::size_t>::max());
+
+// Renders `source` and checks its keyword marks against the words that the
+// listing shows as code (check_keyword_marks). Given for one keyword list of
+// words made of letters, digits and '_', no context list, a keyword colour
+// apart from the comment colour, and a source without raw HTML whose
+// every CR ends a line; nullopt otherwise, or when the text outgrows
+// `max_text`. `made`, when given, is the page render_subst_page made.
+std::optional<Soundness> subst_keyword_marks(
+    std::string_view source, const SubstSettings& settings,
+    std::size_t max_text = std::numeric_limits<std::size_t>::max(), const std::string* made = nullptr);
 
 // The source and the settings in a form to paste into a test message.
 std::string describe(std::string_view source, const SubstSettings& settings);
