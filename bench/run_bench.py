@@ -30,6 +30,12 @@ C_KEYWORDS = """auto break case char const continue default do double else enum 
 float for goto if inline int long register restrict return short signed sizeof static
 struct switch typedef union unsigned void volatile while bool true false NULL""".split()
 
+# 40 C keywords, and the same with 10,000 words that never occur (a list of
+# API names, say): one sweep over the text looks each word up, so the long
+# list should cost little more.
+C_KEYWORDS_40 = C_KEYWORDS + ["alignas", "alignof"]
+NEVER_WORDS = ["qz%05dkw" % i for i in range(10000)]
+
 TEMPLATE = ("<html>\r\n<body>\r\n<h1>Listing</h1>\r\n"
             "  <!-- substitution {name} -->\r\n  <!-- fin substitution {name} -->\r\n"
             "</body>\r\n</html>\r\n")
@@ -133,8 +139,10 @@ class Site:
             f.write(source)
         with open(os.path.join(self.dir, "page.htm"), "wb") as f:
             f.write(TEMPLATE.format(name="big.c").encode())
-        with open(os.path.join(self.dir, "keywords.txt"), "wb") as f:
-            f.write("\r\n".join(C_KEYWORDS).encode() + b"\r\n")
+        for name, words in (("keywords.txt", C_KEYWORDS), ("keywords40.txt", C_KEYWORDS_40),
+                            ("keywords10040.txt", C_KEYWORDS_40 + NEVER_WORDS)):
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write("\r\n".join(words).encode() + b"\r\n")
 
     def page_size(self):
         return os.path.getsize(os.path.join(self.dir, "page.html"))
@@ -184,6 +192,10 @@ def main():
             ("byte copy (cp)", "base", ["cp", "src/big.c", "copy.c"]),
             ("subst, keywords, -l, -c", "base", [binary["subst"], "page.htm", "src", "big.c"] + lists),
             ("subst, no lists", "base", [binary["subst"], "page.htm", "src", "big.c"]),
+            ("subst, 40 keywords, -l", "base",
+             [binary["subst"], "page.htm", "src", "big.c", "-mkeywords40.txt", "-l"]),
+            ("subst, 10,040 keywords, -l", "base",
+             [binary["subst"], "page.htm", "src", "big.c", "-mkeywords10040.txt", "-l"]),
             ("subst2, no lists", "base", [binary["subst2"], "page.htm", "src", "big.c"]),
             ("subst, keywords, -l, -c", "large", [binary["subst"], "page.htm", "src", "big.c"] + lists),
             ("subst2, keywords (trace)", "trace",
@@ -208,6 +220,9 @@ def main():
                 print("%-32s %7.2f %8.3f %8.1f %11.1f %9.1f %9.1f" %
                       (label + build, size, seconds, size / seconds, size / max(cpu, 0.01), peak, page))
         for build in builds:
+            long_list = times[("subst, 10,040 keywords, -l" + build, "base")]
+            short_list = times[("subst, 40 keywords, -l" + build, "base")]
+            print("time with 10,040 keywords / time with 40%s: %.2f" % (build, long_list / short_list))
             lists_label = "subst, keywords, -l, -c" + build
             ratio = times[(lists_label, "large")] / times[(lists_label, "base")]
             print("time %g MiB / time %g MiB (subst, keywords%s): %.2f" % (large_mib, base_mib, build, ratio))

@@ -463,10 +463,16 @@ int mark_runs(std::string& text, std::string& buffer, const std::vector<std::str
       }
     }
   }
+  static const std::array<bool, 256> kWordBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = is_word_byte(static_cast<unsigned char>(c));
+    return bytes;
+  }();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(original.data());
   while (i < n) {
-    while (i < n && !is_word_byte(static_cast<unsigned char>(original[i]))) ++i;
+    while (i < n && !kWordBytes[bytes[i]]) ++i;
     const std::size_t start = i;
-    while (i < n && is_word_byte(static_cast<unsigned char>(original[i]))) ++i;
+    while (i < n && kWordBytes[bytes[i]]) ++i;
     const RunTable::Entry* e = table.find(original.substr(start, i - start));
     if (e == nullptr || ends_before_mark_end(i) || tags.inside(start) || !code.is_code_at(reader, start)) {
       continue;

@@ -248,17 +248,14 @@ template <typename Reader, typename Out>
 void markup_step(Reader& in, const MarkupContext& ctx, RenderState& st, Out& out) {
   using namespace markup_steps;
   const auto c = static_cast<unsigned char>(in.get());
-  if (c == '/') {
-    if (!try_closer(c, in, ctx, st, out) && !try_line_comment(c, in, ctx, st, out)) {
-      handle_slash(in, ctx, st, out);
-    }
-    return;
-  }
+  // The cheap tests first: most handled bytes meet no pair and no line comment.
+  const bool closer = st.comment == CommentState::Pair && try_closer(c, in, ctx, st, out);
+  if (closer || (!ctx.line_comment.empty() && try_line_comment(c, in, ctx, st, out))) return;
+  if (c == '/') return handle_slash(in, ctx, st, out);
   if (!ctx.opts.full_markup) return put_byte(c, ctx, st, out);
-  if (try_closer(c, in, ctx, st, out) || try_line_comment(c, in, ctx, st, out)) return;
   if (c == '*') return handle_star(in, st, out);
   if (c == '<' || c == '>') return handle_angle(c, in, ctx, st, out);
-  if (!try_opener(c, in, ctx, st, out)) put_byte(c, ctx, st, out);
+  if (ctx.delimiters.empty() || !try_opener(c, in, ctx, st, out)) put_byte(c, ctx, st, out);
 }
 
 // Follows the markup over a text without writing it, to tell where a byte
