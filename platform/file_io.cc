@@ -36,6 +36,11 @@ std::string from_text_mode(std::string_view bytes) {
   return text;
 }
 
+bool has_bare_lf_line_ends(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  return bytes.find('\n') != std::string_view::npos && bytes.find("\r\n") == std::string_view::npos;
+}
+
 std::string to_text_mode(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 16);

@@ -14,6 +14,10 @@ std::string from_text_mode(std::string_view bytes);
 // The same translation over the bytes where they are.
 void from_text_mode_in_place(std::string& bytes);
 
+// Whether the lines of a file read in text mode end in a bare LF: it holds
+// an LF and no CR LF.
+bool has_bare_lf_line_ends(std::string_view bytes);
+
 // Text-mode write: every LF becomes CR LF.
 std::string to_text_mode(std::string_view text);
 

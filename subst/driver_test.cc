@@ -254,7 +254,7 @@ TEST_F(RunSubstTest, UnreadableSourceChangesNothing) {
   std::filesystem::create_directory(dir_.path("src"));
   EXPECT_EQ(1, run({page, dir_.path("src")}));
   EXPECT_EQ("", out_.str());
-  EXPECT_EQ("subst: cannot open source file '" + dir_.path("src") + "\\a.c': No such file or directory\n",
+  EXPECT_EQ("subst: cannot open source file '" + dir_.path("src") + "/a.c': No such file or directory\n",
             err_.str());
   EXPECT_EQ("old page", dir_.read("p.html"));
   EXPECT_FALSE(dir_.exists("src/a.c2"));

@@ -215,7 +215,7 @@ int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string why;
   if (!platform::read_file(path, bytes, why)) {
     out << "Probleme!!!\n";
-    err << "valpatch: cannot open file '" << path_arg << "': " << why << "\n";
+    err << "valpatch: cannot open file '" << path << "': " << why << "\n";
     return 1;
   }
   FieldEdit edit;
@@ -228,7 +228,7 @@ int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostre
   out << std::string(static_cast<std::size_t>(edit.marks), '*');
   out.flush();
   if (!platform::replace_file(path, edit.text, why)) {
-    err << "valpatch: cannot write file '" << path_arg << "': " << why << "\n";
+    err << "valpatch: cannot write file '" << path << "': " << why << "\n";
     return 1;
   }
   out << "\n";
