@@ -32,8 +32,25 @@ void add_list(GroupTable& table, bool loaded, std::vector<std::string> list) {
   if (loaded) table.lists.push_back(std::move(list));
 }
 
-void add_colour(GroupTable& table, const std::string& colour) {
-  if (table.latest_list_loaded) table.colours.push_back(colour);
+// A colour dropped so, or one of more colours than lists, colours nothing:
+// each gets a warning.
+void add_colour(GroupTable& table, const std::string& arg, const char* kind,
+                std::vector<std::string>& warnings) {
+  if (!table.latest_list_loaded) {
+    warnings.push_back(platform::unused_colour_warning(
+        arg, std::string("no ") + kind + " list before it to colour"));
+    return;
+  }
+  if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
+  table.colours.push_back(arg.substr(2));
+}
+
+void warn_of_unused_colours(const GroupTable& table, const char* option, const char* kind,
+                            std::vector<std::string>& warnings) {
+  for (std::size_t k = table.lists.size(); k < table.colours.size(); ++k) {
+    warnings.push_back(platform::unused_colour_warning(
+        option + table.colours[k], std::string("more colours than ") + kind + " lists"));
+  }
 }
 
 const char* program_name(SubstVariant variant) {
@@ -229,7 +246,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       if (!loaded) warnings.push_back("cannot open keyword list '" + path + "': " + why);
       add_list(run.keyword_groups, loaded, std::move(words));
     }
-    if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg.substr(2));
+    if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
     if (begins(arg, "-g")) {
       const std::string path = platform::native_path(arg.substr(2));
       std::vector<std::string> entries;
@@ -238,15 +255,20 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       if (!loaded) warnings.push_back("cannot open context list '" + path + "': " + why);
       add_list(run.context_groups, loaded, std::move(entries));
     }
-    if (begins(arg, "-h")) add_colour(run.context_groups, arg.substr(2));
+    if (begins(arg, "-h")) add_colour(run.context_groups, arg, "context", warnings);
     if (arg == "-l") o.line_numbers = true;
     if (begins(arg, "-c")) splice::add_delimiter_pair(std::string_view(arg).substr(2), run.delimiters);
     if (begins(arg, "-p")) o.background_colour = arg.substr(2);
-    if (begins(arg, "-q")) o.comment_colour = arg.substr(2);
+    if (begins(arg, "-q")) {
+      o.comment_colour = arg.substr(2);
+      if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
+    }
     if (begins(arg, "-s") && !begins(arg, "-sp")) o.font_size = arg.substr(2);
     if (begins(arg, "-f")) o.font_face = arg.substr(2);
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }
+  warn_of_unused_colours(run.keyword_groups, "-n", "keyword", warnings);
+  warn_of_unused_colours(run.context_groups, "-h", "context", warnings);
 }
 
 int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,

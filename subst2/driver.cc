@@ -125,6 +125,7 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
       }
       opts.keyword_lists.push_back(std::move(words));
     } else if (head == "-n") {
+      if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
       opts.colours.push_back(rest);
     } else if (head == "-c") {
       splice::add_delimiter_pair(rest, opts.delimiters);
@@ -137,6 +138,11 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
     } else {
       warnings.push_back(platform::unknown_option_warning(arg));
     }
+  }
+  // Colours pair with lists by rank; one beyond the last list colours nothing.
+  for (std::size_t k = opts.keyword_lists.size(); k < opts.colours.size(); ++k) {
+    warnings.push_back(
+        platform::unused_colour_warning("-n" + opts.colours[k], "more colours than keyword lists"));
   }
 }
 
