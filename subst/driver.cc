@@ -73,10 +73,13 @@ pre:not 0.
 
 Options:
   -mFILE        keyword list (white-space separated words); may be repeated
-  -nRRGGBB      colour of the keyword list before it (default 800000)
+  -nRRGGBB      colour of the keyword lists in turn: counting only each -n
+                whose latest -m loaded, the k-th colours the k-th list
+                (default 800000); colours are six hex digits, other text is
+                used as given with a warning
   -gFILE        context list (lines in pairs: a context, then the word to
                 colour in it); may be repeated
-  -hRRGGBB      colour of the context list before it (default 800000)
+  -hRRGGBB      colour of the context lists in turn, as -n (default 800000)
   -cOPEN-CLOSE  comment delimiter pair; may be repeated
   -l            line numbers (default off)
   -qRRGGBB      comment and line-number colour (default 008000)
@@ -92,7 +95,8 @@ Options:
   --all         fill every "<!-- substitution NAME -->" marker of the page
                 from SOURCEDIR\NAME in one write; options follow SOURCEDIR
   --in-place    write the page over TEMPLATE itself (with --check: compare
-                TEMPLATE); running again changes nothing
+                TEMPLATE); running again changes nothing; a marker without
+                its closing marker fails the run, and bare LF line ends stay
   --output=FILE write the page to FILE
   --quiet       print no progress marks
 pre:                (the -sp dedent width is still printed)
