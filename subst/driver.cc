@@ -32,8 +32,8 @@ void add_list(GroupTable& table, bool loaded, std::vector<std::string> list) {
   if (loaded) table.lists.push_back(std::move(list));
 }
 
-// A colour dropped so, or one of more colours than lists, colours nothing:
-// each gets a warning.
+// A colour whose latest list did not load is dropped; it colours nothing, so
+// it gets a warning, and so does a value that is no hex colour.
 void add_colour(GroupTable& table, const std::string& arg, const char* kind,
                 std::vector<std::string>& warnings) {
   if (!table.latest_list_loaded) {
@@ -45,6 +45,7 @@ void add_colour(GroupTable& table, const std::string& arg, const char* kind,
   table.colours.push_back(arg.substr(2));
 }
 
+// Colours beyond the number of lists colour nothing either.
 void warn_of_unused_colours(const GroupTable& table, const char* option, const char* kind,
                             std::vector<std::string>& warnings) {
   for (std::size_t k = table.lists.size(); k < table.colours.size(); ++k) {
