@@ -45,7 +45,16 @@ function(empty_listings path)
   if(emptied EQUAL 0)
     message(FATAL_ERROR "${path}: no substitution marker")
   endif()
-  file(WRITE ${path} "${page}${rest}")
+  # file(READ) gives each CR LF as LF; a page made in place keeps its line
+  # ends, so those of the committed page go back in.
+  file(READ ${path} bytes HEX)
+  string(FIND "${bytes}" "0d0a" crlf)
+  set(page "${page}${rest}")
+  if(NOT crlf EQUAL -1)
+    string(ASCII 13 cr)
+    string(REPLACE "\n" "${cr}\n" page "${page}")
+  endif()
+  file(WRITE ${path} "${page}")
 endfunction()
 
 function(regenerate)

@@ -5,7 +5,8 @@
 // are read where they are used). Checks the parsers' contracts: one
 // delimiter pair per -c, one group per list that loads and one warning per
 // list that does not (subst), one list per -m and one colour per -n
-// (subst2), one warning per argument no option takes (both), the marker
+// (subst2), one warning per argument no option takes and per colour that
+// colours nothing or is not six hex digits (both), the marker
 // name only with exactly three arguments (subst1), "--check" taken out
 // wherever it stands and nothing else moved; a lone --help or --version
 // prints on the console and succeeds, too few other arguments or one that
@@ -83,19 +84,69 @@ bool meets_a_row(const std::string& arg, std::initializer_list<const char*> pref
   return false;
 }
 
-// One warning per list that could not be read, and one per argument that no
-// row takes, naming it, in order.
+bool is_hex_colour(const std::string& value) {
+  if (value.size() != 6) return false;
+  for (const char c : value) {
+    if (std::string_view("0123456789abcdefABCDEF").find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// The warning of a colour option whose value is not six hex digits, if any.
+void warn_of_value(const std::string& arg, std::vector<std::string>& warnings) {
+  if (!is_hex_colour(arg.substr(2))) {
+    warnings.push_back("colour '" + arg + "' is not six hex digits; it is written as given");
+  }
+}
+
+// One warning per list that could not be read, one per argument that no row
+// takes, naming it, and the colour warnings `colours`, each kind in order.
 void check_warnings(const std::vector<std::string>& warnings, std::size_t failed,
-                    const std::vector<std::string>& unknown, const std::string& prog) {
-  fuzz::check(warnings.size() == failed + unknown.size(),
-              prog + ": not one warning per unreadable list and per argument no row takes");
-  std::vector<std::string> want, seen;
+                    const std::vector<std::string>& unknown, const std::vector<std::string>& colours,
+                    const std::string& prog) {
+  fuzz::check(warnings.size() == failed + unknown.size() + colours.size(),
+              prog + ": not one warning per unreadable list, per argument no row takes and per "
+                     "colour that colours nothing or is no hex colour");
+  std::vector<std::string> want, seen, seen_colours;
   for (const std::string& a : unknown) want.push_back("ignoring unknown option '" + a + "'");
   for (const std::string& w : warnings) {
-    if (begins(w, "ignoring ")) seen.push_back(w);
+    if (begins(w, "ignoring unknown option ")) seen.push_back(w);
+    if (begins(w, "ignoring colour ") || begins(w, "colour ")) seen_colours.push_back(w);
   }
   fuzz::check(seen == want, prog + ": wrong arguments warned of");
+  fuzz::check(seen_colours == colours, prog + ": wrong colours warned of");
 }
+
+// subst's colours of one kind: taken only while the latest list of that kind
+// loaded, paired with the lists by count.
+struct ColourModel {
+  ColourModel(const char* option_name, const char* kind_name) : option(option_name), kind(kind_name) {}
+
+  const char* option;
+  const char* kind;
+  bool latest_loaded = false;
+  std::size_t lists = 0;
+  std::vector<std::string> colours;
+
+  void list(bool loaded) {
+    latest_loaded = loaded;
+    lists += loaded;
+  }
+  void colour(const std::string& arg, std::vector<std::string>& warnings) {
+    if (!latest_loaded) {
+      warnings.push_back("ignoring colour '" + arg + "': no " + kind + " list before it to colour");
+      return;
+    }
+    warn_of_value(arg, warnings);
+    colours.push_back(arg.substr(2));
+  }
+  void finish(std::vector<std::string>& warnings) const {
+    for (std::size_t k = lists; k < colours.size(); ++k) {
+      warnings.push_back("ignoring colour '" + std::string(option) + colours[k] +
+                         "': more colours than " + kind + " lists");
+    }
+  }
+};
 
 // Whether the command line holds a long option no program knows.
 bool has_unknown_long_option(const std::vector<std::string>& command_line, bool check_known) {
@@ -163,7 +214,15 @@ void check_subst(const std::vector<Arg>& args) {
   std::size_t delimiters = 0, keywords = 0, contexts = 0, failed = 0;
   bool line_numbers = false;
   std::vector<std::string> unknown;
+  std::vector<std::string> colour_warnings;
+  ColourModel keyword_colours{"-n", "keyword"};
+  ColourModel context_colours{"-h", "context"};
   for (const Arg& a : args) {
+    if (begins(a.text, "-m")) keyword_colours.list(a.readable);
+    if (begins(a.text, "-g")) context_colours.list(a.readable);
+    if (begins(a.text, "-n") && !begins(a.text, "-ns")) keyword_colours.colour(a.text, colour_warnings);
+    if (begins(a.text, "-h")) context_colours.colour(a.text, colour_warnings);
+    if (begins(a.text, "-q")) warn_of_value(a.text, colour_warnings);
     if (!meets_a_row(a.text, {"-r", "-ns", "-sp", "-m", "-n", "-g", "-h", "-c", "-p", "-q", "-s", "-f"})) {
       unknown.push_back(a.text);
     }
@@ -178,7 +237,9 @@ void check_subst(const std::vector<Arg>& args) {
   fuzz::check(run.options.line_numbers == line_numbers, "subst: -l is not a whole argument");
   fuzz::check(run.keyword_groups.lists.size() == keywords, "subst: not one group per keyword list");
   fuzz::check(run.context_groups.lists.size() == contexts, "subst: not one group per context list");
-  check_warnings(warnings, failed, unknown, "subst");
+  keyword_colours.finish(colour_warnings);
+  context_colours.finish(colour_warnings);
+  check_warnings(warnings, failed, unknown, colour_warnings, "subst");
 }
 
 void check_subst2(const std::vector<Arg>& args) {
@@ -187,10 +248,12 @@ void check_subst2(const std::vector<Arg>& args) {
   subst2::parse_options(texts(args), opts, warnings);
   std::size_t delimiters = 0, lists = 0, colours = 0, failed = 0;
   std::vector<std::string> unknown;
+  std::vector<std::string> colour_warnings;
   for (const Arg& a : args) {
     if (!meets_a_row(a.text, {"-m", "-n", "-c", "-p", "-s", "-f"})) unknown.push_back(a.text);
     delimiters += begins(a.text, "-c");
     colours += begins(a.text, "-n");
+    if (begins(a.text, "-n")) warn_of_value(a.text, colour_warnings);
     if (begins(a.text, "-m")) {
       ++lists;
       failed += !a.readable;
@@ -199,7 +262,12 @@ void check_subst2(const std::vector<Arg>& args) {
   fuzz::check(opts.delimiters.size() == delimiters, "subst2: not one delimiter pair per -c");
   fuzz::check(opts.keyword_lists.size() == lists, "subst2: not one list per -m");
   fuzz::check(opts.colours.size() == colours, "subst2: not one colour per -n");
-  check_warnings(warnings, failed, unknown, "subst2");
+  // Colours pair with lists by rank: those beyond the last list colour nothing.
+  for (std::size_t k = lists; k < opts.colours.size(); ++k) {
+    colour_warnings.push_back("ignoring colour '-n" + opts.colours[k] +
+                              "': more colours than keyword lists");
+  }
+  check_warnings(warnings, failed, unknown, colour_warnings, "subst2");
 }
 
 void check_subst1(const std::vector<Arg>& args) {

@@ -1,5 +1,6 @@
 #include "platform/command_line.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -37,6 +38,20 @@ bool refuse_unknown_long_option(const std::vector<std::string>& args,
 
 std::string unknown_option_warning(const std::string& arg) {
   return "ignoring unknown option '" + arg + "'";
+}
+
+std::optional<std::string> colour_value_warning(const std::string& arg) {
+  const std::string_view value = std::string_view(arg).substr(std::min<std::size_t>(2, arg.size()));
+  bool hex = value.size() == 6;
+  for (const char c : value) {
+    hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+  }
+  if (hex) return std::nullopt;
+  return "colour '" + arg + "' is not six hex digits; it is written as given";
+}
+
+std::string unused_colour_warning(const std::string& arg, std::string_view why) {
+  return "ignoring colour '" + arg + "': " + std::string(why);
 }
 
 int run_within_memory(std::string_view program, std::ostream& err,

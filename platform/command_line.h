@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ bool refuse_unknown_long_option(const std::vector<std::string>& args,
 
 // The warning for an argument that no option of the program takes.
 std::string unknown_option_warning(const std::string& arg);
+
+// The warning for a colour option ("-nRRGGBB") whose value is not six hex
+// digits, or none when it is. The value goes into the page as given.
+std::optional<std::string> colour_value_warning(const std::string& arg);
+
+// The warning for a colour option that colours nothing, and why.
+std::string unused_colour_warning(const std::string& arg, std::string_view why);
 
 // Returns what `run` returns; when it runs out of memory, prints "PROGRAM:
 // out of memory" on `err` and returns 1 instead. Whatever the run held is

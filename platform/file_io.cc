@@ -36,6 +36,11 @@ std::string from_text_mode(std::string_view bytes) {
   return text;
 }
 
+bool has_bare_lf_line_ends(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  return bytes.find('\n') != std::string_view::npos && bytes.find("\r\n") == std::string_view::npos;
+}
+
 std::string to_text_mode(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 16);
@@ -56,6 +61,28 @@ void append_text_mode(std::string_view text, std::string& out) {
 }
 
 namespace {
+
+// The scratch files being written, for an interrupted run to remove: the
+// signal handler can reach nothing else, so they are held here, in slots
+// that it reads without a lock.
+constexpr int kScratchSlots = 64;
+static_assert(std::atomic<const char*>::is_always_lock_free);
+std::atomic<const char*> scratch_slots[kScratchSlots];
+
+// Takes a free slot for `path`; -1 when every slot is taken (that file is
+// then not removed on an interruption).
+int register_scratch(const char* path) {
+  for (int i = 0; i < kScratchSlots; ++i) {
+    const char* expected = nullptr;
+    if (scratch_slots[i].compare_exchange_strong(expected, path)) return i;
+  }
+  return -1;
+}
+
+void unregister_scratch(int& slot) {
+  if (slot >= 0) scratch_slots[slot] = nullptr;
+  slot = -1;
+}
 
 std::atomic<int> writes_to_fault{0};  // counts down to the failing write; 0: off
 std::atomic<bool> write_faulted{false};
@@ -143,9 +170,21 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& er
   return true;
 }
 
+namespace detail {
+
+void remove_scratch_files_now() {
+  for (std::atomic<const char*>& slot : scratch_slots) {
+    if (const char* path = slot.load()) remove_now(path);
+  }
+}
+
+}  // namespace detail
+
 ReplacementFile::~ReplacementFile() {
   if (file_ != nullptr) std::fclose(file_);
   if (!scratch_.empty()) std::remove(scratch_.c_str());
+  // Only once it is gone: an interruption before then still removes it.
+  unregister_scratch(slot_);
 }
 
 bool ReplacementFile::open(const std::string& path, std::string& err) {
@@ -153,9 +192,13 @@ bool ReplacementFile::open(const std::string& path, std::string& err) {
   // rename replaces that file and leaves the link in place.
   if (!detail::final_path(path, path_, err)) return false;
   scratch_ = path_ + ".tmp" + std::to_string(detail::process_id());
-  file_ = std::fopen(scratch_.c_str(), "wb");
+  detail::catch_interrupts();
+  // Known before it exists, so that no interruption can leave it behind.
+  slot_ = register_scratch(scratch_.c_str());
+  file_ = detail::open_scratch(scratch_);
   if (file_ == nullptr) {
     err = std::strerror(errno);
+    unregister_scratch(slot_);
     scratch_.clear();
     return false;
   }
@@ -177,6 +220,8 @@ bool ReplacementFile::commit(std::string& err) {
     return false;
   }
   if (!detail::move_over(scratch_, path_, err)) return false;
+  // The scratch name is free once renamed: removing it now finds nothing.
+  unregister_scratch(slot_);
   scratch_.clear();
   return true;
 }

@@ -14,6 +14,10 @@ std::string from_text_mode(std::string_view bytes);
 // The same translation over the bytes where they are.
 void from_text_mode_in_place(std::string& bytes);
 
+// Whether the lines of a file read in text mode end in a bare LF: it holds
+// an LF and no CR LF.
+bool has_bare_lf_line_ends(std::string_view bytes);
+
 // Text-mode write: every LF becomes CR LF.
 std::string to_text_mode(std::string_view text);
 
@@ -40,13 +44,15 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& er
 
 // Writes `bytes` to a new file beside `path`, then renames it over `path`,
 // keeping the old file's permission bits. Either the whole new content is in
-// place or the old file is untouched. A symbolic link at `path` stays: the
+// place or the old file is untouched; a run interrupted by a signal (Ctrl-C)
+// removes the new file before it ends. A symbolic link at `path` stays: the
 // file it leads to is the one replaced, or made when it does not exist yet.
 bool replace_file(const std::string& path, std::string_view bytes, std::string& err);
 
 // A file written in pieces beside `path` and renamed over it only when whole,
 // so that a run that fails part-way leaves the old file as it was. Links are
-// followed as by replace_file.
+// followed as by replace_file. A run interrupted while the scratch file
+// exists removes it, then ends by the signal that stopped it.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -65,6 +71,7 @@ class ReplacementFile {
   std::string path_;
   std::string scratch_;
   std::FILE* file_ = nullptr;
+  int slot_ = -1;  // where an interrupted run finds the scratch file to remove
 };
 
 // An existing file read in pieces and compared with bytes that come in

@@ -1,6 +1,7 @@
-// POSIX half of the file layer: path mapping, links followed and the atomic
-// rename.
+// POSIX half of the file layer: path mapping, links followed, the atomic
+// rename, and the signals that interrupt a run.
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/file_io.h"
 #include "platform/file_io_internal.h"
@@ -26,6 +28,41 @@ std::string native_path(std::string_view path) {
 namespace detail {
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+std::FILE* open_scratch(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
+void remove_now(const char* path) { ::unlink(path); }
+
+namespace {
+
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void on_interruption(int sig) {
+  remove_scratch_files_now();
+  // The signal is blocked while this runs: raised again with its default
+  // action, it ends the process as soon as the handler returns, so that the
+  // parent sees the run ended by it.
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+void catch_interrupts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_handler = on_interruption;
+    sigemptyset(&action.sa_mask);
+    // One cleanup at a time, whichever signal comes first.
+    for (const int sig : kInterruptions) sigaddset(&action.sa_mask, sig);
+    for (const int sig : kInterruptions) {
+      struct sigaction old {};
+      if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+      ::sigaction(sig, &action, nullptr);
+    }
+  });
+}
 
 void prepare_memory(char* data, std::size_t size) {
 #ifdef MADV_POPULATE_WRITE

@@ -51,6 +51,26 @@ TEST(ToTextMode, WritesEveryLineFeedAsCrLf) {
   }
 }
 
+TEST(HasBareLfLineEnds, OnlyWhenNoLineEndsInCrLf) {
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    bool want;
+  } cases[] = {
+      {"empty", "", false},
+      {"no line end", "a", false},
+      {"lf", "a\nb\n", true},
+      {"crlf", "a\r\nb\r\n", false},
+      {"one crlf among lfs", "a\nb\r\nc\n", false},
+      {"lone cr beside lf", "a\rb\n", true},
+      {"crlf only after 0x1a, where a read ends", "a\n\x1a\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, has_bare_lf_line_ends(c.bytes));
+  }
+}
+
 TEST(NativePath, BackslashSeparatesDirectories) {
   EXPECT_EQ("src/Hello.java", native_path("src\\Hello.java"));
   EXPECT_EQ("a/b/c", native_path("a\\b/c"));

@@ -1,10 +1,15 @@
 // Windows half of the file layer: paths are native already; the replace uses
 // MoveFileExW so that the target is swapped in one step, and goes to the file
-// a symbolic link leads to.
+// a symbolic link leads to; Ctrl-C and Ctrl-Break remove the scratch file.
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "platform/file_io.h"
@@ -32,6 +37,48 @@ std::string narrow(const std::wstring& w) {
   return s;
 }
 
+// errno for the system's error codes that creating a file can give, as the
+// C runtime's own fopen sets it.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CURRENT_DIRECTORY:
+    case ERROR_NETWORK_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EINVAL;
+  }
+}
+
+BOOL WINAPI on_console_event(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+    detail::remove_scratch_files_now();
+  }
+  // The system's own handler then ends the process as it would have.
+  return FALSE;
+}
+
 std::string last_error_text() {
   char buf[512];
   const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -48,6 +95,33 @@ std::string last_error_text() {
 namespace detail {
 
 unsigned long process_id() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
+
+std::FILE* open_scratch(const std::string& path) {
+  // Shared for deletion, so that an interrupted run can remove the file
+  // while the main thread still has it open; it goes when the process ends.
+  const HANDLE h = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = errno_of(::GetLastError());
+    return nullptr;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* f = ::_fdopen(fd, "wb");
+  if (f == nullptr) ::_close(fd);
+  return f;
+}
+
+void remove_now(const char* path) { ::DeleteFileA(path); }
+
+void catch_interrupts() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::SetConsoleCtrlHandler(on_console_event, TRUE); });
+}
 
 void prepare_memory(char*, std::size_t) {}
 

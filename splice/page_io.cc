@@ -9,24 +9,28 @@
 
 namespace splice {
 
-bool read_template(const std::string& template_arg, std::string& page, std::string& err) {
+bool read_template(const std::string& template_arg, std::string& page, bool& bare_lf,
+                   std::string& err) {
   std::string bytes;
   std::string why;
-  if (!platform::read_file(platform::native_path(template_arg), bytes, why)) {
-    err = "cannot open template page '" + template_arg + "': " + why;
+  const std::string path = platform::native_path(template_arg);
+  if (!platform::read_file(path, bytes, why)) {
+    err = "cannot open template page '" + path + "': " + why;
     return false;
   }
+  bare_lf = platform::has_bare_lf_line_ends(bytes);
   page = platform::from_text_mode(bytes);
   return true;
 }
 
 bool open_page(const std::string& template_arg, const std::string& source_dir,
                const std::optional<std::string>& marker_name, bool accept_paragraph_marker,
-               std::string& page, TemplateScan& scan, std::string& err) {
-  if (!read_template(template_arg, page, err)) return false;
+               std::string& page, bool& bare_lf, TemplateScan& scan, std::string& err) {
+  if (!read_template(template_arg, page, bare_lf, err)) return false;
   if (!scan_template(page, source_dir, marker_name, accept_paragraph_marker, scan)) {
-    err = marker_name ? "marker '" + *marker_name + "' not found in template page '" + template_arg + "'"
-                      : "no marker found in template page '" + template_arg + "'";
+    const std::string path = platform::native_path(template_arg);
+    err = marker_name ? "marker '" + *marker_name + "' not found in template page '" + path + "'"
+                      : "no marker found in template page '" + path + "'";
     return false;
   }
   return true;
@@ -35,8 +39,9 @@ bool open_page(const std::string& template_arg, const std::string& source_dir,
 bool read_source(const std::string& source_file, bool cut_at_zero, std::string& bytes,
                  std::string& cut_warning, std::string& err) {
   std::string why;
-  if (!platform::read_file(platform::native_path(source_file), bytes, why)) {
-    err = "cannot open source file '" + source_file + "': " + why;
+  const std::string path = platform::native_path(source_file);
+  if (!platform::read_file(path, bytes, why)) {
+    err = "cannot open source file '" + path + "': " + why;
     return false;
   }
   cut_warning.clear();
@@ -44,7 +49,7 @@ bool read_source(const std::string& source_file, bool cut_at_zero, std::string& 
   const std::size_t ctrl_z = bytes.find('\x1a');
   const std::size_t cut = std::min(zero, ctrl_z);
   if (cut != std::string::npos) {
-    cut_warning = "'" + source_file + "' is cut at byte " + std::to_string(cut) +
+    cut_warning = "'" + path + "' is cut at byte " + std::to_string(cut) +
                   (cut == zero ? " (a zero byte)" : " (a byte 0x1A)");
   }
   return true;
@@ -54,8 +59,9 @@ namespace {
 
 // Makes the whole page and hands its bytes to `sink` block by block; false
 // with the sink's `err` when a block failed.
-bool stream_page(const PageMaker& make, const PageWriter::Sink& sink, std::string& err) {
-  PageWriter writer(sink);
+bool stream_page(const PageMaker& make, const PageWriter::Sink& sink, bool bare_lf,
+                 std::string& err) {
+  PageWriter writer(sink, bare_lf);
   make([&](std::string_view text) { writer.write(text); });
   // The writer holds back the last bytes until it finishes.
   return writer.finish(err);
@@ -63,16 +69,20 @@ bool stream_page(const PageMaker& make, const PageWriter::Sink& sink, std::strin
 
 }  // namespace
 
-bool write_page(const std::string& path, const PageMaker& make, std::string& err) {
+bool write_page(const std::string& path, const PageMaker& make, std::string& err,
+                bool bare_lf) {
   platform::ReplacementFile file;
   std::string why;
   const auto sink = [&](std::string_view bytes, std::string& e) { return file.write(bytes, e); };
-  if (file.open(path, why) && stream_page(make, sink, why) && file.commit(why)) return true;
+  if (file.open(path, why) && stream_page(make, sink, bare_lf, why) && file.commit(why)) {
+    return true;
+  }
   err = "cannot write output page '" + path + "': " + why;
   return false;
 }
 
-bool check_page(const std::string& path, const PageMaker& make, std::string& err) {
+bool check_page(const std::string& path, const PageMaker& make, std::string& err,
+                bool bare_lf) {
   platform::FileComparison file;
   bool missing = false;
   std::string why;
@@ -84,7 +94,7 @@ bool check_page(const std::string& path, const PageMaker& make, std::string& err
   // A difference stops the comparison, not the page: the writer just drops
   // the blocks after it.
   const auto sink = [&](std::string_view bytes, std::string& e) { return file.compare(bytes, e); };
-  if (stream_page(make, sink, why) && file.finish(why)) return true;
+  if (stream_page(make, sink, bare_lf, why) && file.finish(why)) return true;
   err = file.differs() ? "'" + path + "' is out of date"
                        : "cannot read output page '" + path + "': " + why;
   return false;

@@ -107,7 +107,7 @@ bool lay_out(std::string& text, const ListingOptions& layout, const std::string&
   if (!layout.region) return true;
   std::optional<NamedRegion> region = extract_named_region(text, *layout.region);
   if (!region) {
-    why = "region '" + *layout.region + "' not found in '" + source_file + "'";
+    why = "region '" + *layout.region + "' not found in '" + platform::native_path(source_file) + "'";
     return false;
   }
   text = std::move(region->text);
@@ -150,21 +150,45 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
 // The template page and the markers to fill: the one the command line names
 // (or the first), or with --all every substitution marker in page order.
 bool open_markers(const Generation& generation, const PageCommand& cmd, std::string& page,
-                  std::vector<TemplateScan>& scans, std::string& why) {
+                  bool& bare_lf, std::vector<TemplateScan>& scans, std::string& why) {
   if (!cmd.all) {
     TemplateScan scan;
     if (!open_page(cmd.template_path, cmd.source_dir, cmd.marker_name,
-                   generation.accept_paragraph_marker, page, scan, why)) {
+                   generation.accept_paragraph_marker, page, bare_lf, scan, why)) {
       return false;
     }
     scans = {scan};
     return true;
   }
-  if (!read_template(cmd.template_path, page, why)) return false;
+  if (!read_template(cmd.template_path, page, bare_lf, why)) return false;
   scans = scan_all_markers(page, cmd.source_dir);
   if (scans.empty()) {
-    why = "no substitution marker found in template page '" + cmd.template_path + "'";
+    why = "no substitution marker found in template page '" +
+          platform::native_path(cmd.template_path) + "'";
     return false;
+  }
+  return true;
+}
+
+// A page written over its template must not lose the text after a marker
+// whose closing marker is missing: false with `why` then. An --all run that
+// writes elsewhere only warns of it.
+bool check_closing_markers(const PageCommand& cmd, std::string_view page,
+                           const std::vector<TemplateScan>& scans, Status& status,
+                           std::string& why) {
+  if (!cmd.in_place && !cmd.all) return true;
+  const std::string path = platform::native_path(cmd.template_path);
+  for (const TemplateScan& scan : scans) {
+    const OldBlock block = find_old_block(page, scan, cmd.all);
+    if (block.closed) continue;
+    const std::string missing = "no closing marker for '" + scan.marker_name + "' (opened at line " +
+                                std::to_string(marker_line(page, scan)) + " of '" + path + "')";
+    if (cmd.in_place) {
+      why = missing;
+      return false;
+    }
+    status.warning(missing + ": its old block ends at line " +
+                   std::to_string(line_number_at(page, block.end)));
   }
   return true;
 }
@@ -179,8 +203,8 @@ std::string output_path(const PageCommand& cmd) {
 
 // Writes the page, or with --check compares it with the one on disk.
 int finish_page(const Generation& generation, const PageCommand& cmd, std::string_view page,
-                std::vector<Splice>& splices, const std::string& path, PageProgram& program,
-                Status& status) {
+                bool bare_lf, std::vector<Splice>& splices, const std::string& path,
+                PageProgram& program, Status& status) {
   const ListingStyle style = program.listing_style();
   RenderOptions render;
   render.comment_colour = style.comment_colour;
@@ -192,7 +216,11 @@ int finish_page(const Generation& generation, const PageCommand& cmd, std::strin
   // One marker keeps its old block's end as it always was.
   const PageMaker make = [&](const TextSink& emit) { splice_page(page, splices, ctx, cmd.all, emit); };
   std::string why;
-  if (!(cmd.check ? check_page : write_page)(path, make, why)) return status.error(why);
+  // A page kept in place keeps its bare LF line ends, so that only its
+  // listings change.
+  if (!(cmd.check ? check_page : write_page)(path, make, why, cmd.in_place && bare_lf)) {
+    return status.error(why);
+  }
   if (generation.page_done_line) status.progress('\n');
   return 0;
 }
@@ -213,9 +241,17 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   if (cmd->check) status.set_output(Status::Output::Silent);
 
   std::string page;
+  bool bare_lf = false;
   std::vector<TemplateScan> scans;
-  if (!open_markers(generation, *cmd, page, scans, why)) return status.error(why);
+  if (!open_markers(generation, *cmd, page, bare_lf, scans, why) ||
+      !check_closing_markers(*cmd, page, scans, status, why)) {
+    return status.error(why);
+  }
   program.parse_options(cmd->options, status);
+  if ((cmd->listing.number_from || cmd->listing.number_from_source) &&
+      !program.listing_style().line_numbers) {
+    status.warning("--number-from numbers no lines without -l");
+  }
   std::vector<Splice> splices;
   for (const TemplateScan& scan : scans) {
     std::optional<Listing> listing = make_listing(generation, scan, cmd->listing, program, status);
@@ -223,7 +259,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
     splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width),
                        std::move(listing->state)});
   }
-  return finish_page(generation, *cmd, page, splices, output_path(*cmd), program, status);
+  return finish_page(generation, *cmd, page, bare_lf, splices, output_path(*cmd), program, status);
 }
 
 }  // namespace

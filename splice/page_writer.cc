@@ -4,13 +4,17 @@
 
 namespace splice {
 
-PageWriter::PageWriter(Sink sink) : sink_(std::move(sink)) {
+PageWriter::PageWriter(Sink sink, bool bare_lf) : sink_(std::move(sink)), bare_lf_(bare_lf) {
   bytes_.reserve(kBlock + kBlock / 8);
 }
 
 void PageWriter::write(std::string_view text) {
   if (failed_) return;
-  platform::append_text_mode(text, bytes_);
+  if (bare_lf_) {
+    bytes_.append(text);
+  } else {
+    platform::append_text_mode(text, bytes_);
+  }
   if (bytes_.size() >= kBlock) flush();
 }
 

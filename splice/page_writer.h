@@ -1,7 +1,7 @@
 #pragma once
 // The output page on its way out: LF text comes in pieces and leaves as the
-// bytes of the file in large blocks, line ends translated. Nothing holds the
-// whole page.
+// bytes of the file in large blocks, line ends translated to CR LF unless the
+// page keeps bare LF ones. Nothing holds the whole page.
 
 #include <functional>
 #include <string>
@@ -14,7 +14,7 @@ class PageWriter {
   // Takes the next block of the page's bytes; false with `err` on a failure.
   using Sink = std::function<bool(std::string_view bytes, std::string& err)>;
 
-  explicit PageWriter(Sink sink);
+  explicit PageWriter(Sink sink, bool bare_lf = false);
 
   void write(std::string_view text);
   // Passes on what is held back; false with the sink's `err` when any block
@@ -27,6 +27,7 @@ class PageWriter {
   void flush();
 
   Sink sink_;
+  bool bare_lf_;
   std::string bytes_;  // translated, not yet passed on
   bool failed_ = false;
   std::string err_;

@@ -4,6 +4,8 @@
 
 #include "splice/template.h"
 
+#include <algorithm>
+
 namespace splice {
 
 namespace {
@@ -67,16 +69,25 @@ namespace {
 // expect (e2e.subst.short-closing-marker-takes-next-token,
 // e2e.subst.old-block-ends-at-inner-comment). With `stop_at_markers`, a "<!--" that opens another substitution
 // marker ends an empty block instead.
-std::size_t old_block_end(std::string_view page, std::size_t marker_end, bool stop_at_markers) {
+OldBlock old_block(std::string_view page, std::size_t marker_end, std::string_view name,
+                   bool stop_at_markers) {
   TokenCursor cursor{page, marker_end};
   for (std::optional<std::string_view> token = cursor.next(); token; token = cursor.next()) {
     if (*token != "<!--") continue;
     TokenCursor after = cursor;
-    if (stop_at_markers && after.next() == "substitution") return marker_end;
-    for (int i = 0; i < 4; ++i) cursor.next();
-    return cursor.pos;
+    if (stop_at_markers && after.next() == "substitution") return {marker_end, false};
+    bool closed = true;
+    for (const std::string_view want : {std::string_view("fin"), std::string_view("substitution"),
+                                        name, std::string_view("-->")}) {
+      closed = cursor.next() == want && closed;
+    }
+    return {cursor.pos, closed};
   }
-  return marker_end;
+  return {marker_end, false};
+}
+
+std::size_t old_block_end(std::string_view page, std::size_t marker_end, bool stop_at_markers) {
+  return old_block(page, marker_end, {}, stop_at_markers).end;
 }
 
 // The paragraph with the listing and the closing marker, at a marker.
@@ -112,6 +123,23 @@ std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_vi
     scans.push_back(scan);
     cursor.pos = old_block_end(page, after.pos, true);
   }
+}
+
+OldBlock find_old_block(std::string_view page, const TemplateScan& scan, bool stop_at_markers) {
+  return old_block(page, static_cast<std::size_t>(scan.marker_end), scan.marker_name,
+                   stop_at_markers);
+}
+
+int line_number_at(std::string_view page, std::size_t offset) {
+  const std::string_view before = page.substr(0, offset);
+  return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+}
+
+int marker_line(std::string_view page, const TemplateScan& scan) {
+  TokenCursor cursor{page, static_cast<std::size_t>(scan.marker_start)};
+  cursor.next();
+  // The cursor stands just after the marker's first token.
+  return line_number_at(page, cursor.pos);
 }
 
 void splice_page(std::string_view page, std::vector<Splice>& splices, const MarkupContext& ctx,

@@ -46,6 +46,21 @@ struct PageLayout {
 // new markers without closing ones loses none of them.
 std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_view source_dir);
 
+// Where a marker's old block ends (the page goes on there), and whether it
+// ends with the marker's own closing marker: "<!--", "fin", "substitution",
+// the marker's name, "-->". `stop_at_markers` as for splice_page.
+struct OldBlock {
+  std::size_t end = 0;
+  bool closed = false;
+};
+OldBlock find_old_block(std::string_view page, const TemplateScan& scan, bool stop_at_markers);
+
+// The number, from 1, of the line of `page` that holds the byte at `offset`.
+int line_number_at(std::string_view page, std::size_t offset);
+
+// The line of the marker's first token.
+int marker_line(std::string_view page, const TemplateScan& scan);
+
 // One listing and where it goes.
 struct Splice {
   TemplateScan scan;

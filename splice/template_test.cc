@@ -104,5 +104,45 @@ TEST(SplicePage, EmptyListingWithLineNumber) {
             spliced("<!-- a -->", "", true));
 }
 
+TEST(FindOldBlock, ClosedOnlyByTheMarkersOwnClosingMarker) {
+  const struct {
+    const char* name;
+    const char* page;
+    bool stop_at_markers;
+    bool closed;
+    const char* rest;  // the page after the old block
+  } cases[] = {
+      {"own closing marker", "<!-- a -->\nold\n<!-- fin substitution a -->\ntail", false, true,
+       "\ntail"},
+      {"another marker's closing marker", "<!-- a -->\n<!-- fin substitution b -->\ntail", false,
+       false, "\ntail"},
+      {"an ordinary comment", "<!-- a -->\nnotes\n<!-- a short note -->\ntail", false, false,
+       "\ntail"},
+      {"no comment after the marker", "<!-- a -->\nnotes", false, false, "\nnotes"},
+      {"fewer than four tokens", "<!-- a -->\n<!-- fin", false, false, ""},
+      {"the next marker with --all", "<!-- a -->\n<!-- substitution b -->", true, false,
+       "\n<!-- substitution b -->"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemplateScan scan;
+    ASSERT_TRUE(scan_template(c.page, "dir", std::nullopt, false, scan));
+    const OldBlock block = find_old_block(c.page, scan, c.stop_at_markers);
+    EXPECT_EQ(c.closed, block.closed);
+    EXPECT_EQ(std::string_view(c.rest), std::string_view(c.page).substr(block.end));
+  }
+}
+
+TEST(MarkerLine, CountsTheLinesBeforeTheMarkersFirstToken) {
+  const std::string page = "<html>\n\n  <p><!--  a -->\n<!-- b -->";
+  TemplateScan scan;
+  ASSERT_TRUE(scan_template(page, "dir", std::string("a"), true, scan));
+  EXPECT_EQ(3, marker_line(page, scan));
+  ASSERT_TRUE(scan_template(page, "dir", std::string("b"), true, scan));
+  EXPECT_EQ(4, marker_line(page, scan));
+  EXPECT_EQ(1, line_number_at(page, 0));
+  EXPECT_EQ(2, line_number_at(page, 7));
+}
+
 }  // namespace
 }  // namespace splice

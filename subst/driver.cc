@@ -32,8 +32,26 @@ void add_list(GroupTable& table, bool loaded, std::vector<std::string> list) {
   if (loaded) table.lists.push_back(std::move(list));
 }
 
-void add_colour(GroupTable& table, const std::string& colour) {
-  if (table.latest_list_loaded) table.colours.push_back(colour);
+// A colour whose latest list did not load is dropped; it colours nothing, so
+// it gets a warning, and so does a value that is no hex colour.
+void add_colour(GroupTable& table, const std::string& arg, const char* kind,
+                std::vector<std::string>& warnings) {
+  if (!table.latest_list_loaded) {
+    warnings.push_back(platform::unused_colour_warning(
+        arg, std::string("no ") + kind + " list before it to colour"));
+    return;
+  }
+  if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
+  table.colours.push_back(arg.substr(2));
+}
+
+// Colours beyond the number of lists colour nothing either.
+void warn_of_unused_colours(const GroupTable& table, const char* option, const char* kind,
+                            std::vector<std::string>& warnings) {
+  for (std::size_t k = table.lists.size(); k < table.colours.size(); ++k) {
+    warnings.push_back(platform::unused_colour_warning(
+        option + table.colours[k], std::string("more colours than ") + kind + " lists"));
+  }
 }
 
 const char* program_name(SubstVariant variant) {
@@ -56,10 +74,13 @@ pre:not 0.
 
 Options:
   -mFILE        keyword list (white-space separated words); may be repeated
-  -nRRGGBB      colour of the keyword list before it (default 800000)
+  -nRRGGBB      colour of the keyword lists in turn: counting only each -n
+                whose latest -m loaded, the k-th colours the k-th list
+                (default 800000); colours are six hex digits, other text is
+                used as given with a warning
   -gFILE        context list (lines in pairs: a context, then the word to
                 colour in it); may be repeated
-  -hRRGGBB      colour of the context list before it (default 800000)
+  -hRRGGBB      colour of the context lists in turn, as -n (default 800000)
   -cOPEN-CLOSE  comment delimiter pair; may be repeated
   -l            line numbers (default off)
   -qRRGGBB      comment and line-number colour (default 008000)
@@ -75,7 +96,8 @@ Options:
   --all         fill every "<!-- substitution NAME -->" marker of the page
                 from SOURCEDIR\NAME in one write; options follow SOURCEDIR
   --in-place    write the page over TEMPLATE itself (with --check: compare
-                TEMPLATE); running again changes nothing
+                TEMPLATE); running again changes nothing; a marker without
+                its closing marker fails the run, and bare LF line ends stay
   --output=FILE write the page to FILE
   --quiet       print no progress marks
 pre:                (the -sp dedent width is still printed)
@@ -229,7 +251,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       if (!loaded) warnings.push_back("cannot open keyword list '" + path + "': " + why);
       add_list(run.keyword_groups, loaded, std::move(words));
     }
-    if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg.substr(2));
+    if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
     if (begins(arg, "-g")) {
       const std::string path = platform::native_path(arg.substr(2));
       std::vector<std::string> entries;
@@ -238,15 +260,20 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       if (!loaded) warnings.push_back("cannot open context list '" + path + "': " + why);
       add_list(run.context_groups, loaded, std::move(entries));
     }
-    if (begins(arg, "-h")) add_colour(run.context_groups, arg.substr(2));
+    if (begins(arg, "-h")) add_colour(run.context_groups, arg, "context", warnings);
     if (arg == "-l") o.line_numbers = true;
     if (begins(arg, "-c")) splice::take_delimiter_option(arg, run.delimiters, warnings);
     if (begins(arg, "-p")) o.background_colour = arg.substr(2);
-    if (begins(arg, "-q")) o.comment_colour = arg.substr(2);
+    if (begins(arg, "-q")) {
+      o.comment_colour = arg.substr(2);
+      if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
+    }
     if (begins(arg, "-s") && !begins(arg, "-sp")) o.font_size = arg.substr(2);
     if (begins(arg, "-f")) o.font_face = arg.substr(2);
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }
+  warn_of_unused_colours(run.keyword_groups, "-n", "keyword", warnings);
+  warn_of_unused_colours(run.context_groups, "-h", "context", warnings);
 }
 
 int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,

@@ -50,7 +50,8 @@ struct SubstRun {
 // Reads the options (the arguments after the marker name) into `run`,
 // loading list files as they come; each list that cannot be read adds a
 // warning line to `warnings` and forms no group, and so does each argument
-// that no option takes.
+// that no option takes, each colour that colours nothing and each colour
+// value that is not six hex digits (it is used as given).
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings);
 

@@ -48,8 +48,10 @@ TEST_F(ParseOptionsTest, ColoursPairWithLoadedListsByOrder) {
   run = parse({"-m" + missing_, "-n111111", "-m" + good_, "-n222222"});
   ASSERT_EQ(1u, run.keyword_groups.lists.size());
   EXPECT_EQ(std::optional<std::string>("222222"), run.keyword_groups.colour(0));
-  ASSERT_EQ(1u, warnings_.size());
-  EXPECT_EQ("cannot open keyword list '" + missing_ + "': No such file or directory", warnings_[0]);
+  EXPECT_EQ((std::vector<std::string>{
+                "cannot open keyword list '" + missing_ + "': No such file or directory",
+                "ignoring colour '-n111111': no keyword list before it to colour"}),
+            warnings_);
 
   run = parse({"-g" + other_, "-h00ff00", "-g" + missing_, "-h333333"});
   ASSERT_EQ(1u, run.context_groups.lists.size());
@@ -113,8 +115,47 @@ TEST_F(ParseOptionsTest, WarnsOfArgumentsNoRowTakes) {
     if (c.args.front() == "-m") want.push_back("cannot open keyword list '': No such file or directory");
     if (c.args.front() == "-sfoo") want.push_back("ignoring comment pair '-c-x': it can never open");
     for (const std::string& a : c.ignored) want.push_back("ignoring unknown option '" + a + "'");
+    // Colours that colour nothing are warned of too; ColourWarnings has those.
+    std::erase_if(warnings_, [](const std::string& w) { return w.find("colour '") != std::string::npos; });
     EXPECT_EQ(want, warnings_);
   }
+}
+
+TEST_F(ParseOptionsTest, ColourWarnings) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"each list with its colour", {"-m" + good_, "-n0000ff", "-g" + other_, "-hC000C0"}, {}},
+      {"a colour before any list", {"-n0000ff", "-m" + good_},
+       {"ignoring colour '-n0000ff': no keyword list before it to colour"}},
+      {"a context colour before any list", {"-h00ff00", "-g" + other_},
+       {"ignoring colour '-h00ff00': no context list before it to colour"}},
+      {"a colour after a list that failed", {"-m" + missing_, "-n0000ff"},
+       {"cannot open keyword list '" + missing_ + "': No such file or directory",
+        "ignoring colour '-n0000ff': no keyword list before it to colour"}},
+      {"more colours than lists", {"-m" + good_, "-n0000ff", "-nff0000"},
+       {"ignoring colour '-nff0000': more colours than keyword lists"}},
+      {"a spare colour that a later list takes", {"-m" + good_, "-n0000ff", "-nff0000", "-m" + good_},
+       {}},
+      {"not six hex digits", {"-m" + good_, "-nblue", "-g" + other_, "-h12345"},
+       {"colour '-nblue' is not six hex digits; it is written as given",
+        "colour '-h12345' is not six hex digits; it is written as given"}},
+      {"a comment colour", {"-q#008000"},
+       {"colour '-q#008000' is not six hex digits; it is written as given"}},
+      {"a dropped colour is warned of once", {"-nblue"},
+       {"ignoring colour '-nblue': no keyword list before it to colour"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    parse(c.args);
+    EXPECT_EQ(c.want, warnings_);
+  }
+  // Written as given all the same.
+  const SubstRun run = parse({"-m" + good_, "-nblue", "-q#008000"});
+  EXPECT_EQ(std::optional<std::string>("blue"), run.keyword_groups.colour(0));
+  EXPECT_EQ("#008000", run.options.comment_colour);
 }
 
 class RunSubstTest : public testing::Test {
@@ -256,7 +297,7 @@ TEST_F(RunSubstTest, UnreadableSourceChangesNothing) {
   std::filesystem::create_directory(dir_.path("src"));
   EXPECT_EQ(1, run({page, dir_.path("src")}));
   EXPECT_EQ("", out_.str());
-  EXPECT_EQ("subst: cannot open source file '" + dir_.path("src") + "\\a.c': No such file or directory\n",
+  EXPECT_EQ("subst: cannot open source file '" + dir_.path("src") + "/a.c': No such file or directory\n",
             err_.str());
   EXPECT_EQ("old page", dir_.read("p.html"));
   EXPECT_FALSE(dir_.exists("src/a.c2"));

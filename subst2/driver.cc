@@ -31,7 +31,8 @@ constexpr char kHelp[] =
     "Options:\n"
     "  -mFILE        keyword list (white-space separated words); may be repeated\n"
     "  -nRRGGBB      colour of the keyword list of the same rank: the second -n\n"
-    "                colours the second -m (default 800000)\n"
+    "                colours the second -m (default 800000); colours are six hex\n"
+    "                digits, other text is used as given with a warning\n"
     "  -cOPEN-CLOSE  comment delimiter pair; may be repeated\n"
     "  -l            line numbers (default off)\n"
     "  -sN           font size, an integer (default 4)\n"
@@ -43,7 +44,8 @@ constexpr char kHelp[] =
     "  --all         fill every \"<!-- substitution NAME -->\" marker of the page\n"
     "                from SOURCEDIR\\NAME in one write; options follow SOURCEDIR\n"
     "  --in-place    write the page over TEMPLATE itself (with --check: compare\n"
-    "                TEMPLATE); running again changes nothing\n"
+    "                TEMPLATE); running again changes nothing; a marker without\n"
+    "                its closing marker fails the run, and bare LF line ends stay\n"
     "  --output=FILE write the page to FILE\n"
     "  --quiet       print no trace\n"
     "\n"
@@ -125,6 +127,7 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
       }
       opts.keyword_lists.push_back(std::move(words));
     } else if (head == "-n") {
+      if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
       opts.colours.push_back(rest);
     } else if (head == "-c") {
       splice::take_delimiter_option(arg, opts.delimiters, warnings);
@@ -137,6 +140,11 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
     } else {
       warnings.push_back(platform::unknown_option_warning(arg));
     }
+  }
+  // Colours pair with lists by rank; one beyond the last list colours nothing.
+  for (std::size_t k = opts.keyword_lists.size(); k < opts.colours.size(); ++k) {
+    warnings.push_back(
+        platform::unused_colour_warning("-n" + opts.colours[k], "more colours than keyword lists"));
   }
 }
 

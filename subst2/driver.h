@@ -34,7 +34,9 @@ struct RunOptions {
 // Reads the option arguments (those after the marker name) into `opts`: "-l"
 // as a whole argument, the others by their first two bytes. Each argument
 // that matches nothing adds a warning line to `warnings`, and so does each
-// keyword list that cannot be read, which forms an empty group.
+// keyword list that cannot be read, which forms an empty group, each colour
+// value that is not six hex digits (it is used as given) and each colour
+// beyond the number of lists.
 void parse_options(const std::vector<std::string>& options, RunOptions& opts,
                    std::vector<std::string>& warnings);
 

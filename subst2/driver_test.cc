@@ -74,8 +74,44 @@ TEST(ParseOptions, MatchesWholeLAndTwoBytePrefixes) {
     EXPECT_EQ(c.want, describe(o));
     std::vector<std::string> want_warnings;
     for (const std::string& a : c.ignored) want_warnings.push_back("ignoring unknown option '" + a + "'");
+    // Colours that colour nothing are warned of too; ColourWarnings has those.
+    std::erase_if(warnings, [](const std::string& w) { return w.find("colour '") != std::string::npos; });
     EXPECT_EQ(want_warnings, warnings);
   }
+}
+
+TEST(ParseOptions, ColourWarnings) {
+  TempDir dir;
+  const std::string k = dir.write("k.txt", "int");
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"a colour before its list", {"-n0000ff", "-m" + k}, {}},
+      {"upper-case hex digits", {"-m" + k, "-nABCDEF"}, {}},
+      {"a colour of no list's rank", {"-m" + k, "-n0000ff", "-nff0000"},
+       {"ignoring colour '-nff0000': more colours than keyword lists"}},
+      {"no list at all", {"-n0000ff"},
+       {"ignoring colour '-n0000ff': more colours than keyword lists"}},
+      {"not six hex digits, still used", {"-m" + k, "-nblue"},
+       {"colour '-nblue' is not six hex digits; it is written as given"}},
+      {"a '#' before the digits", {"-m" + k, "-n#0000ff"},
+       {"colour '-n#0000ff' is not six hex digits; it is written as given"}},
+      {"seven digits", {"-m" + k, "-n0000fff"},
+       {"colour '-n0000fff' is not six hex digits; it is written as given"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOptions o;
+    std::vector<std::string> warnings;
+    parse_options(c.args, o, warnings);
+    EXPECT_EQ(c.want, warnings);
+  }
+  RunOptions o;
+  std::vector<std::string> warnings;
+  parse_options({"-m" + k, "-nblue"}, o, warnings);
+  EXPECT_EQ("blue", o.colour(0));
 }
 
 TEST(ParseOptions, PairsColoursWithListsByOrdinal) {
@@ -85,7 +121,11 @@ TEST(ParseOptions, PairsColoursWithListsByOrdinal) {
   RunOptions o;
   std::vector<std::string> warnings;
   parse_options({"-nA", "-m" + k1, "-m" + k2, "-nB", "-nC"}, o, warnings);
-  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ((std::vector<std::string>{"colour '-nA' is not six hex digits; it is written as given",
+                                      "colour '-nB' is not six hex digits; it is written as given",
+                                      "colour '-nC' is not six hex digits; it is written as given",
+                                      "ignoring colour '-nC': more colours than keyword lists"}),
+            warnings);
   ASSERT_EQ(2u, o.keyword_lists.size());
   EXPECT_EQ((std::vector<std::string>{"int", "char"}), o.keyword_lists[0]);
   EXPECT_TRUE(o.keyword_lists[1].empty());  // a list without words is still a group
@@ -108,7 +148,10 @@ TEST(ParseOptions, UnreadableListKeepsAnEmptyGroupWithAWarning) {
   EXPECT_EQ("3", o.colour(2));
   EXPECT_EQ((std::vector<std::string>{
                 "cannot open keyword list '" + missing + "': No such file or directory",
-                "cannot open keyword list '': No such file or directory"}),
+                "cannot open keyword list '': No such file or directory",
+                "colour '-n1' is not six hex digits; it is written as given",
+                "colour '-n2' is not six hex digits; it is written as given",
+                "colour '-n3' is not six hex digits; it is written as given"}),
             warnings);
 }
 

@@ -3,8 +3,8 @@
 
 #include "valpatch/valpatch.h"
 
+#include <algorithm>
 #include <optional>
-
 #include <utility>
 
 #include "platform/command_line.h"
@@ -17,17 +17,21 @@ namespace {
 constexpr char kProgram[] = "valpatch";
 constexpr char kUsage[] =
     "usage: valpatch PATH FIELD VALUE\n"
-    "Replaces the text between the first '=' after FIELD in the Java file PATH\n"
-    "and the next ';' by VALUE, and removes the spaces before CR LF line ends.\n";
+    "Sets the field FIELD of the Java file PATH to VALUE (the text between its '='\n"
+    "and the next ';'), and removes the spaces before CR LF line ends.\n";
 
 constexpr char kHelp[] =
     "usage: valpatch PATH FIELD VALUE\n"
     "       valpatch --help | --version\n"
     "\n"
-    "Sets a field's value in the Java source file PATH: the text between the first\n"
-    "'=' after the first occurrence of FIELD and the next ';' becomes VALUE, byte\n"
-    "for byte (a string value brings its own quotes), and the spaces before CR LF\n"
-    "line ends are removed. Prints PATH, FIELD and VALUE, then a \"*\" per edit.\n"
+    "Sets a field's value in the Java source file PATH. The field is the first\n"
+    "FIELD that stands as a whole identifier outside comments, literals and text\n"
+    "blocks and that a single '=' follows; the text after that '=' and its spaces,\n"
+    "up to the next ';' outside comments and literals, becomes VALUE, byte for\n"
+    "byte (a string value brings its own quotes). The spaces before CR LF line\n"
+    "ends are removed. Prints PATH, FIELD and VALUE, then a \"*\" per edit.\n"
+    "Exit status: 0 done, 1 the file or the field was not found or the file\n"
+    "could not be written (it is then left as it was), 2 a bad command line.\n"
     "\n"
     "Options: none.\n"
     "\n"
@@ -56,25 +60,106 @@ Pos remove_trailing_spaces(std::string& text) {
   return removed;
 }
 
+namespace {
+
+// Java identifier bytes; every byte of a UTF-8 sequence counts as a letter.
+bool is_identifier_byte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '_' || c == '$' || c >= 0x80;
+}
+
+bool is_java_space(char c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\r' || c == '\n';
+}
+
+// The end of a quoted literal whose body starts at `i`: just after the
+// closing `quote`, past backslash escapes. A literal left open ends at its
+// line end, as the compiler gives up there too.
+std::size_t literal_end(std::string_view text, std::size_t i, char quote) {
+  while (i < text.size() && text[i] != quote && text[i] != '\n' && text[i] != '\r') {
+    i += text[i] == '\\' ? 2 : 1;
+  }
+  return i < text.size() && text[i] == quote ? i + 1 : std::min(i, text.size());
+}
+
+// Where code goes on when a comment or a literal starts at `i`: just after
+// it (the text's end when it is left open). `i` itself when none starts there.
+std::size_t skip_comment_or_literal(std::string_view text, std::size_t i) {
+  const std::string_view rest = text.substr(i);
+  if (rest.starts_with("//")) {
+    const std::size_t lf = text.find('\n', i);
+    return lf == std::string_view::npos ? text.size() : lf;
+  }
+  if (rest.starts_with("/*")) {
+    const std::size_t close = text.find("*/", i + 2);
+    return close == std::string_view::npos ? text.size() : close + 2;
+  }
+  if (rest.starts_with("\"\"\"")) {
+    // A text block runs over lines to the next unescaped """.
+    for (std::size_t j = i + 3; j < text.size(); ++j) {
+      if (text[j] == '\\') {
+        ++j;
+      } else if (text.substr(j).starts_with("\"\"\"")) {
+        return j + 3;
+      }
+    }
+    return text.size();
+  }
+  if (rest.starts_with('"') || rest.starts_with('\'')) return literal_end(text, i + 1, text[i]);
+  return i;
+}
+
+}  // namespace
+
 bool find_old_value(std::string_view text, std::string_view field, ValueSpan& span,
                     std::string& err) {
   std::string quoted = "'";
   quoted.append(field).append("'");
-  // An empty name matches at the start, like any search for an empty pattern.
-  const std::size_t at = text.find(field);
-  if (at == std::string_view::npos) {
+  // One forward pass over the code: each identifier is compared whole.
+  bool named = false;
+  std::size_t equals = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size() && equals == std::string_view::npos;) {
+    if (const std::size_t after = skip_comment_or_literal(text, i); after != i) {
+      i = after;
+      continue;
+    }
+    if (!is_identifier_byte(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && is_identifier_byte(static_cast<unsigned char>(text[end]))) ++end;
+    if (text.substr(i, end - i) == field) {
+      named = true;
+      std::size_t j = end;
+      while (j < text.size() && is_java_space(text[j])) ++j;
+      if (j < text.size() && text[j] == '=' && (j + 1 == text.size() || text[j + 1] != '=')) {
+        equals = j;
+      }
+    }
+    i = end;
+  }
+  if (!named) {
     err = "field " + quoted + " not found";
     return false;
   }
-  // Searched from the occurrence's start: an '=' inside the name counts.
-  const std::size_t equals = text.find('=', at);
   if (equals == std::string_view::npos) {
     err = "no '=' after field " + quoted;
     return false;
   }
   std::size_t begin = equals + 1;
   while (begin < text.size() && text[begin] == ' ') ++begin;
-  const std::size_t semicolon = text.find(';', begin);
+  std::size_t semicolon = std::string_view::npos;
+  for (std::size_t i = begin; i < text.size();) {
+    if (const std::size_t after = skip_comment_or_literal(text, i); after != i) {
+      i = after;
+    } else if (text[i] == ';') {
+      semicolon = i;
+      break;
+    } else {
+      ++i;
+    }
+  }
   if (semicolon == std::string_view::npos) {
     err = "no ';' after the '=' of field " + quoted;
     return false;
@@ -130,7 +215,7 @@ int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string why;
   if (!platform::read_file(path, bytes, why)) {
     out << "Probleme!!!\n";
-    err << "valpatch: cannot open file '" << path_arg << "': " << why << "\n";
+    err << "valpatch: cannot open file '" << path << "': " << why << "\n";
     return 1;
   }
   FieldEdit edit;
@@ -143,7 +228,7 @@ int run_edit(const std::vector<std::string>& args, std::ostream& out, std::ostre
   out << std::string(static_cast<std::size_t>(edit.marks), '*');
   out.flush();
   if (!platform::replace_file(path, edit.text, why)) {
-    err << "valpatch: cannot write file '" << path_arg << "': " << why << "\n";
+    err << "valpatch: cannot write file '" << path << "': " << why << "\n";
     return 1;
   }
   out << "\n";

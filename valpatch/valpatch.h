@@ -22,9 +22,11 @@ struct ValueSpan {
   Pos end = 0;
 };
 
-// Finds the first occurrence of `field` as plain bytes, the first '=' from
-// there, skips the spaces after it, and ends the value at the next ';'. On
-// failure returns false and sets `err` to what was missing.
+// Finds the field: the first occurrence of `field` as a whole Java
+// identifier in code (not in a comment, a string or character literal or a
+// text block) that white space and a single '=' (not "==") follow. The value
+// begins after that '=' and the spaces after it, and ends at the next ';'
+// in code. On failure returns false and sets `err` to what was missing.
 bool find_old_value(std::string_view text, std::string_view field, ValueSpan& span,
                     std::string& err);
 

@@ -123,12 +123,6 @@ const EditCase kEditCases[] = {
      "int a = 5;\r\nint b = 2;\r\n", 2},
     {"a CR without LF keeps the space before it", "int a = 1; \r x \r", "a", "5",
      "int a = 5; \r x \r", 1},
-    {"first occurrence inside a longer identifier wins",
-     "int MAX_SIZE = 1;\r\nint SIZE = 2;\r\n", "SIZE", "64",
-     "int MAX_SIZE = 64;\r\nint SIZE = 2;\r\n", 1},
-    {"occurrence in a comment takes the '=' on a later line",
-     "// SIZE of the buffer\r\nint size = 10;\r\n", "SIZE", "64",
-     "// SIZE of the buffer\r\nint size = 64;\r\n", 1},
     {"empty old value gets the value before the ';'", "int a = ;\r\n", "a", "5",
      "int a = 5;\r\n", 1},
     {"empty old value right after the '='", "int a =;", "a", "5", "int a =5;", 1},
@@ -139,22 +133,85 @@ const EditCase kEditCases[] = {
     {"a tab after '=' belongs to the old value", "int a =\t1;", "a", "5", "int a =5;", 1},
     {"old value over two lines, cleaned first",
      "String s = \"a\" +  \r\n  \"b\";\r\n", "s", "\"c\"", "String s = \"c\";\r\n", 3},
-    {"a ';' inside a string ends the value", "String s = \"a;b\";", "s", "\"z\"",
-     "String s = \"z\";b\";", 1},
-    {"an '=' inside the field name counts", "a=b=1; x", "a=", "5", "a=5; x", 1},
-    {"an empty field name matches at the start", "x = 1; y = 2;", "", "5", "x = 5; y = 2;",
-     1},
     {"unchanged value still counts its mark", "int a = 1;\r\n", "a", "1", "int a = 1;\r\n",
      1},
     // The field is looked for after the spaces go.
-    {"field found only in the cleaned text", "int a \r\n= 1;", "a\r\n", "5",
-     "int a\r\n= 5;", 2},
+    {"line end between the name and its '='", "int a \r\n= 1;", "a", "5", "int a\r\n= 5;", 2},
     // The value goes in after the spaces went, so its own spaces stay.
     {"new value keeps its space before CR LF", "x = 1;\r\n", "x", "2 \r\n//",
      "x = 2 \r\n//;\r\n", 1},
     {"zero bytes are kept and searched past", "a\0b = 1;\0 \r\nc\0"sv, "b", "5",
      "a\0b = 5;\0\r\nc\0"sv, 2},
 };
+
+// Which occurrence is the field, and where its value ends: the name counts
+// only as a whole identifier in code with a single '=' after it, and only a
+// ';' in code ends the value.
+const EditCase kFieldCases[] = {
+    {"a longer identifier first", "int MAX_SIZE = 1;\r\nint SIZE = 2;\r\n", "SIZE", "64",
+     "int MAX_SIZE = 1;\r\nint SIZE = 64;\r\n", 1},
+    {"a longer identifier after it", "int SIZE_MAX = 1; int SIZE = 2;", "SIZE", "64",
+     "int SIZE_MAX = 1; int SIZE = 64;", 1},
+    {"'$' and digits belong to the identifier", "int $SIZE = 1, SIZE2 = 2, SIZE = 3;", "SIZE",
+     "9", "int $SIZE = 1, SIZE2 = 2, SIZE = 9;", 1},
+    {"the name in a line comment", "// SIZE = 1;\r\nint SIZE = 2;\r\n", "SIZE", "64",
+     "// SIZE = 1;\r\nint SIZE = 64;\r\n", 1},
+    {"the name in a block comment", "/* SIZE = 1;\r\n * SIZE = 2; */ int SIZE = 3;", "SIZE",
+     "64", "/* SIZE = 1;\r\n * SIZE = 2; */ int SIZE = 64;", 1},
+    {"the name in a string", "String s = \"SIZE = 1;\"; int SIZE = 2;", "SIZE", "64",
+     "String s = \"SIZE = 1;\"; int SIZE = 64;", 1},
+    {"the name after an escaped quote in a string",
+     "String s = \"\\\" SIZE = 1;\"; int SIZE = 2;", "SIZE", "64",
+     "String s = \"\\\" SIZE = 1;\"; int SIZE = 64;", 1},
+    {"the name in a text block",
+     "String s = \"\"\"\r\n  SIZE = 1; \"\" \\\"\"\"\r\n  \"\"\";\r\nint SIZE = 2;", "SIZE",
+     "64", "String s = \"\"\"\r\n  SIZE = 1; \"\" \\\"\"\"\r\n  \"\"\";\r\nint SIZE = 64;", 1},
+    {"the name compared with '=='", "boolean b = SIZE == 1; int SIZE = 2;", "SIZE", "64",
+     "boolean b = SIZE == 1; int SIZE = 64;", 1},
+    {"the name before '+='", "{ SIZE += 1; } int SIZE = 2;", "SIZE", "64",
+     "{ SIZE += 1; } int SIZE = 64;", 1},
+    {"the name at the start of the file", "SIZE = 1;", "SIZE", "64", "SIZE = 64;", 1},
+    {"the name at the end of the file", "x = SIZE", "SIZE", "64", {}, 0},
+    {"a line end between the name and '='", "int SIZE\r\n    = 1;", "SIZE", "64",
+     "int SIZE\r\n    = 64;", 1},
+    {"a ';' in a string stays in the value", "String s = \"a;b\";", "s", "\"z\"",
+     "String s = \"z\";", 1},
+    {"a ';' after an escaped quote", "String s = \"a\\\";b\";", "s", "\"z\"",
+     "String s = \"z\";", 1},
+    {"a ';' in a char literal stays in the value", "char c = ';';", "c", "'x'", "char c = 'x';",
+     1},
+    {"an escaped quote in a char literal", "char c = '\\'';", "c", "';'", "char c = ';';", 1},
+    {"a ';' in a text block", "String s = \"\"\"\r\n  a;\r\n  \"\"\";\r\n", "s", "\"b\"",
+     "String s = \"b\";\r\n", 1},
+    {"a ';' in a comment inside the value", "int a = 1 /* ; */ + 2; // ;", "a", "5",
+     "int a = 5; // ;", 1},
+    {"a ';' in a line comment inside the value", "int a = 1 // ;\r\n  + 2;", "a", "5",
+     "int a = 5;", 1},
+    {"a string left open ends at its line end", "String s = \"a;\nint a = 1;", "a", "5",
+     "String s = \"a;\nint a = 5;", 1},
+    {"non-ASCII letters belong to the identifier",
+     "int d\xC3\xA9lai = 1; int lai = 2; int \xC3\xA9t\xC3\xA9 = 3;", "lai", "9",
+     "int d\xC3\xA9lai = 1; int lai = 9; int \xC3\xA9t\xC3\xA9 = 3;", 1},
+    {"a non-ASCII field name", "int d\xC3\xA9lai = 1; int \xC3\xA9t\xC3\xA9 = 3;",
+     "\xC3\xA9t\xC3\xA9", "9", "int d\xC3\xA9lai = 1; int \xC3\xA9t\xC3\xA9 = 9;", 1},
+};
+
+TEST(FindOldValue, TakesTheFieldAsTheCompilerDoes) {
+  for (const EditCase& c : kFieldCases) {
+    SCOPED_TRACE(c.label);
+    FieldEdit edit;
+    std::string err;
+    const bool ok = set_field_value(c.in, c.field, c.value, edit, err);
+    if (c.want.data() == nullptr) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ("no '=' after field '" + std::string(c.field) + "'", err);
+      continue;
+    }
+    ASSERT_TRUE(ok) << err;
+    EXPECT_EQ(c.want, edit.text);
+    EXPECT_EQ(c.marks, edit.marks);
+  }
+}
 
 TEST(RunValpatch, EditsTheFileAndMarksEachEdit) {
   for (const EditCase& c : kEditCases) {
@@ -184,9 +241,21 @@ TEST(RunValpatch, MissingPartLeavesFileUntouched) {
        "valpatch: no '=' after field 'a'\n"},
       {"no ';' after the '='", "int a = 1 \r\n", "a",
        "valpatch: no ';' after the '=' of field 'a'\n"},
-      {"a ';' before the '=' does not count", "int a; = 1 \r\n", "a",
+      {"a ';' before the '=': no field", "int a; = 1 \r\n", "a",
+       "valpatch: no '=' after field 'a'\n"},
+      {"only '==' after the name", "if (a == 1) a(); \r\n", "a",
+       "valpatch: no '=' after field 'a'\n"},
+      {"the name only in a comment or a string", "// a = 1; \r\ns = \"a = 1;\"; \r\n", "a",
+       "valpatch: field 'a' not found\n"},
+      {"the name only inside a longer identifier", "int ab = 1; \r\n", "a",
+       "valpatch: field 'a' not found\n"},
+      {"a ';' only in a string after the '='", "s = \"a;b\" \r\n", "s",
+       "valpatch: no ';' after the '=' of field 's'\n"},
+      {"a ';' only in a comment after the '='", "int a = 1 /* ; */ \r\n", "a",
        "valpatch: no ';' after the '=' of field 'a'\n"},
-      {"field present only before the spaces go", "int a \r\n= 1;", "a \r\n",
+      {"a field name that is no identifier", "a=b=1; \r\n", "a=", "valpatch: field 'a=' not found\n"},
+      {"an empty field name", "x = 1; \r\n", "", "valpatch: field '' not found\n"},
+      {"white space in the field name", "int a \r\n= 1;", "a \r\n",
        "valpatch: field 'a \r\n' not found\n"},
   };
   for (const FailureCase& c : cases) {

@@ -225,7 +225,7 @@ TEST_F(BadInput, SourceBytes) {
       EXPECT_TRUE(spliced(p, "<!-- a.c -->", listing, "\n") == page());
       const std::string& cut = p == Program::Subst1 ? c.subst1_cut : c.cut;
       EXPECT_EQ(cut.empty() ? "" : std::string(program_name(p)) + ": warning: '" + dir_.path("src") +
-                                       "\\a.c' is cut at byte " + cut + "\n",
+                                       "/a.c' is cut at byte " + cut + "\n",
                 o.err);
       expect_only_page_changed();
     }

@@ -1,6 +1,7 @@
 #include "tests/robustness/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,12 @@ pid_t start_program(const std::string& program, const std::vector<std::string>& 
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
-  // Only calls that allocate nothing between fork and exec.
+  // Only calls that allocate nothing between fork and exec. The signals that
+  // stop a run have their default action, whatever the test runner set.
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   const int in = ::open("/dev/null", O_RDONLY);
   const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -10,8 +10,9 @@
 
 namespace robustness {
 
-// Starts `program` with `args`, standard input empty, its output and
-// diagnostics going to the two files; with a limit, its address space may
+// Starts `program` with `args`, standard input empty, SIGINT, SIGTERM and
+// SIGHUP at their default actions, its output and diagnostics going to the
+// two files; with a limit, its address space may
 // not grow past that many bytes. Returns the child's id, or -1.
 pid_t start_program(const std::string& program, const std::vector<std::string>& args,
                     const std::string& out_file, const std::string& err_file,

@@ -223,7 +223,7 @@ TEST(SourceVanishesBetweenScanAndPass, NothingChanges) {
     EXPECT_EQ(1, o.status);
     EXPECT_EQ("", o.out);
     EXPECT_EQ(prog + ": cannot open source file '" + site.path("src") +
-                  "\\A.java': No such file or directory\n",
+                  "/A.java': No such file or directory\n",
               o.err);
     EXPECT_TRUE(want == snapshot(site.root()));
   }
