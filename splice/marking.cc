@@ -11,12 +11,13 @@
 
 namespace splice {
 
-std::string highlight_mark(std::string_view colour, std::string_view word) {
-  std::string mark = "<@font color=\"#";
-  mark += colour;
-  mark += "\">@";
-  mark += word;
-  mark += "<@/font>@";
+std::string highlight_mark(std::string_view colour, std::string_view word, const MarkForm& how) {
+  // Each tag's '<' and '>' become the raw-mode switches "<@" and ">@".
+  const std::string start = how.form.colour_tag(colour, how.class_name);
+  const std::string_view end = how.form.end_tag();
+  std::string mark = "<@";
+  mark.append(start, 1).append("@").append(word);
+  mark.append("<@").append(end.substr(1)).append("@");
   return mark;
 }
 
@@ -363,11 +364,11 @@ bool is_in_comment(std::string_view text, Pos n, const DelimiterTable& delimiter
 
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                  const KeywordMarking& how, std::string_view line_comment) {
+                  const KeywordMarking& how, std::string_view line_comment, const MarkForm& form) {
   std::string buffer;
   int marks = 0;
   for (const std::string& word : words) {
-    const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
+    const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word, form);
     const Pos w = static_cast<Pos>(word.size());
     MarkedText marked(text, buffer);
     CommentTracker comments(delimiters, line_comment);
@@ -391,7 +392,7 @@ int mark_keywords(std::string& text, const std::vector<std::string>& words,
 
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                    std::string_view line_comment) {
+                    std::string_view line_comment, const MarkForm& form) {
   std::string buffer;
   int marks = 0;
   for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
@@ -400,7 +401,7 @@ int mark_in_context(std::string& text, const std::vector<std::string>& entries,
     const Pos b = find_first(context, word);
     // Pairs that break the format would mark nothing sensible: skip them.
     if (context.empty() || word.empty() || b < 0) continue;
-    const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
+    const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word, form);
     MarkedText marked(text, buffer);
     CommentTracker comments(delimiters, line_comment);
     RawTagTracker tags;

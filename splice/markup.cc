@@ -55,9 +55,7 @@ bool read_token(ByteReader& in, std::string& token) {
 }
 
 void write_colour_tag(const MarkupContext& ctx, std::string& out) {
-  out += "<font color=\"#";
-  out += ctx.opts.comment_colour;
-  out += "\">";
+  out += ctx.opts.form.colour_tag(ctx.opts.comment_colour, "c");
 }
 
 // Renders a look-ahead byte; the end of the input renders nothing.
@@ -119,13 +117,14 @@ void handle_slash(ByteReader& in, const MarkupContext& ctx, RenderState& st, std
   out += '/';
 }
 
-void handle_star(ByteReader& in, const MarkupContext& /*ctx*/, RenderState& st, std::string& out) {
+void handle_star(ByteReader& in, const MarkupContext& ctx, RenderState& st, std::string& out) {
   // Only a "/*" colour ends at "*/"; any other "*/" is text, and its slash
   // may still start a sequence of its own.
   if (!st.raw_mode && st.comment == CommentState::Block && in.peek() == '/') {
     in.get();
     st.comment = CommentState::None;
-    out += "*/</font>";
+    out += "*/";
+    out += ctx.opts.form.end_tag();
     return;
   }
   out += '*';
@@ -158,7 +157,7 @@ bool try_delimiter(unsigned char c, const MarkupContext& ctx, RenderState& st, s
     const std::string& closer = ctx.delimiters[st.pair].closer;
     if (closer.empty() || c != static_cast<unsigned char>(closer[0])) return false;
     render(c, ctx, st, out);
-    out += "</font>";
+    out += ctx.opts.form.end_tag();
     st.comment = CommentState::None;
     return true;
   }
@@ -198,9 +197,9 @@ bool try_line_comment(unsigned char c, ByteReader& in, const MarkupContext& ctx,
   return true;
 }
 
-void close_open_colour(RenderState& st, std::string& out) {
+void close_open_colour(const MarkupContext& ctx, RenderState& st, std::string& out) {
   if (st.comment == CommentState::None) return;
-  out += "</font>";
+  out += ctx.opts.form.end_tag();
   st.comment = CommentState::None;
 }
 
@@ -214,8 +213,8 @@ class PlainForms {
   PlainForms(const MarkupContext& ctx, bool raw_mode) {
     for (int c = 0; c < 256; ++c) set(static_cast<unsigned char>(c), std::string(1, static_cast<char>(c)));
     set('\r', "");
-    set(' ', raw_mode ? " " : "&nbsp;");
-    set('"', raw_mode ? "\"" : "&quot;");
+    set(' ', raw_mode ? " " : std::string(ctx.opts.form.space()));
+    set('"', raw_mode ? "\"" : std::string(ctx.opts.form.quote()));
     set('&', "&amp;");
     set('<', "&lt;");
     set('>', "&gt;");
@@ -275,7 +274,8 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
   const PlainForms normal(ctx, false);
   const PlainForms raw(ctx, true);
   ByteReader in(listing);
-  write_line_number(ctx.opts, st, out);  // the first line's; each line end writes the next
+  if (ctx.opts.form.pre() && ctx.opts.line_numbers) measure_line_numbers(listing, st);
+  begin_line(ctx.opts, st, out);  // the first line's start; each line end begins the next
   for (;;) {
     if (out.size() >= block) flush();
     // A run that needs no handler, written in one step, then one byte that does.
@@ -298,7 +298,8 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
     }
   }
   // The paragraph's own end tags follow: a colour still open closes first.
-  close_open_colour(st, out);
+  close_open_colour(ctx, st, out);
+  end_last_line(ctx.opts, st, out);
 }
 
 }  // namespace

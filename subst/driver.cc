@@ -2,7 +2,9 @@
 
 #include "subst/driver.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
@@ -138,15 +140,19 @@ class SubstProgram : public splice::PageProgram {
     default_dedent_pending_ = true;
     const std::string_view line_comment = layout.line_comment;
     for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
+      const splice::MarkForm form{layout.form, "g" + std::to_string(g + 1)};
       pass(chain, status, [&](std::string& text) {
         return splice::mark_in_context(text, run_.context_groups.lists[g],
-                                       run_.context_groups.colour(g), run_.delimiters, line_comment);
+                                       run_.context_groups.colour(g), run_.delimiters, line_comment,
+                                       form);
       });
     }
     for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
+      const splice::MarkForm form{layout.form, "k" + std::to_string(g + 1)};
       pass(chain, status, [&](std::string& text) {
         return splice::mark_keywords(text, run_.keyword_groups.lists[g],
-                                     run_.keyword_groups.colour(g), run_.delimiters, {}, line_comment);
+                                     run_.keyword_groups.colour(g), run_.delimiters, {}, line_comment,
+                                     form);
       });
     }
     // Without any group the source still goes through one pass with no words.
@@ -155,13 +161,18 @@ class SubstProgram : public splice::PageProgram {
     return lines_before_;
   }
 
-  splice::PageLayout page_layout(int indent_width) const override {
+  splice::PageLayout page_layout(int indent_width,
+                                 const splice::ListingOptions& listing) const override {
+    if (listing.form.pre()) return pre_layout(run_.options, indent_width);
     return subst::page_layout(run_.options, indent_width);
   }
 
   splice::ListingStyle listing_style() const override {
-    return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters};
+    return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters,
+            group_colours(run_.keyword_groups), group_colours(run_.context_groups)};
   }
+
+  std::vector<std::string> files_read() const override { return run_.list_files; }
 
  private:
   void pass(splice::PassChain& chain, splice::Status& status,
@@ -186,6 +197,15 @@ class SubstProgram : public splice::PageProgram {
   }
 
   // With --dedent=auto the common indentation comes off afterwards instead.
+  // Each list's colour, the default where none was given.
+  static std::vector<std::string> group_colours(const GroupTable& table) {
+    std::vector<std::string> colours;
+    for (std::size_t g = 0; g < table.lists.size(); ++g) {
+      colours.push_back(table.colour(g).value_or(splice::kDefaultMarkColour));
+    }
+    return colours;
+  }
+
   splice::RegionOptions region_options() const {
     if (layout_->dedent_auto) return {0, true};
     return {run_.options.region_dedent, run_.options.no_default_dedent};
@@ -213,6 +233,81 @@ splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
   return {opening, indent};
 }
 
+namespace {
+
+// Text for a double-quoted attribute value.
+std::string attribute_text(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '"') {
+      escaped += "&quot;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The face as a CSS font family list that ends in the generic monospace:
+// each name quoted unless it is already quoted or a generic family.
+std::string font_families(std::string_view face) {
+  static constexpr std::string_view kGeneric[] = {"monospace", "serif", "sans-serif", "cursive",
+                                                  "fantasy", "system-ui", "ui-monospace"};
+  std::string families;
+  std::string_view last;
+  for (std::string_view rest = face; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = trimmed(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (name.empty()) continue;
+    if (!families.empty()) families += ", ";
+    const bool bare = name.front() == '\'' || name.front() == '"' ||
+                      std::find(std::begin(kGeneric), std::end(kGeneric), name) != std::end(kGeneric);
+    if (bare) {
+      families += name;
+    } else {
+      families += '\'';
+      for (const char c : name) {
+        if (c == '\'' || c == '\\') families += '\\';
+        families += c;
+      }
+      families += '\'';
+    }
+    last = name;
+  }
+  if (last != "monospace") families += families.empty() ? "monospace" : ", monospace";
+  return families;
+}
+
+// A size that is a bare number is in pixels.
+std::string css_size(std::string_view size) {
+  const bool bare = !size.empty() && size.find_first_not_of("0123456789.") == std::string_view::npos;
+  return std::string(size) + (bare ? "px" : "");
+}
+
+}  // namespace
+
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width) {
+  const std::string indent = splice::make_spaces(indent_width);
+  std::string style = "font-family: " + font_families(o.font_face) + ";";
+  if (o.font_size_given) style += " font-size: " + css_size(o.font_size) + ";";
+  if (o.background_colour) style += " background-color: rgb(" + *o.background_colour + ");";
+  style += " overflow-x: auto;";
+  // The parser drops a line end right after "<pre>": the one written there
+  // keeps a listing's own first line end.
+  return {"\n" + indent + "<pre style=\"" + attribute_text(style) + "\">\n", indent, "</pre>"};
+}
+
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings) {
   RunOptions& o = run.options;
@@ -227,6 +322,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       std::string why;
       const bool loaded = splice::load_word_list(path, words, why);
       if (!loaded) warnings.push_back("cannot open keyword list '" + path + "': " + why);
+      if (loaded) run.list_files.push_back(path);
       add_list(run.keyword_groups, loaded, std::move(words));
     }
     if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg.substr(2));
@@ -236,6 +332,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       std::string why;
       const bool loaded = splice::load_line_list(path, entries, why);
       if (!loaded) warnings.push_back("cannot open context list '" + path + "': " + why);
+      if (loaded) run.list_files.push_back(path);
       add_list(run.context_groups, loaded, std::move(entries));
     }
     if (begins(arg, "-h")) add_colour(run.context_groups, arg.substr(2));
@@ -243,7 +340,10 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-c")) splice::add_delimiter_pair(std::string_view(arg).substr(2), run.delimiters);
     if (begins(arg, "-p")) o.background_colour = arg.substr(2);
     if (begins(arg, "-q")) o.comment_colour = arg.substr(2);
-    if (begins(arg, "-s") && !begins(arg, "-sp")) o.font_size = arg.substr(2);
+    if (begins(arg, "-s") && !begins(arg, "-sp")) {
+      o.font_size = arg.substr(2);
+      o.font_size_given = true;
+    }
     if (begins(arg, "-f")) o.font_face = arg.substr(2);
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }
