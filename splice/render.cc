@@ -59,16 +59,17 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
     st.comment = CommentState::None;
   }
   // A marked line's background closes before the break, which in the <pre>
-  // form is the line's own LF and so goes inside it.
+  // form is the line's own LF and so goes inside it. An open colour closes
+  // first and opens again when the next line begins.
   const bool close_mark = st.line_marked;
-  if (close_mark && colour_open(st)) out += opts.form.end_tag();
+  const bool colour_closed = close_mark && colour_open(st);
+  if (colour_closed) out += opts.form.end_tag();
   if (close_mark && !opts.form.pre()) out += "</span>";
   out += opts.line_break;
   out += '\n';
   if (close_mark && opts.form.pre()) out += "</span>";
-  if (close_mark && colour_open(st)) out += comment_tag(opts);
   if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');
-  begin_line(opts, st, out);
+  begin_line(opts, st, out, colour_closed);
 }
 
 std::string pre_line_number(const RenderOptions& opts, int number, int width) {
@@ -100,16 +101,16 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   ++st.line_counter;
 }
 
-void begin_line(const RenderOptions& opts, RenderState& st, std::string& out) {
+void begin_line(const RenderOptions& opts, RenderState& st, std::string& out, bool colour_closed) {
   if (st.lines_begun == 0) st.first_number = st.line_counter;
   st.line_marked = !opts.marked_lines.empty() &&
                    line_listed(opts.marked_lines, shown_number(st, st.lines_begun));
   ++st.lines_begun;
   if (st.line_marked) {
-    if (colour_open(st)) out += opts.form.end_tag();
+    if (colour_open(st) && !colour_closed) out += opts.form.end_tag();
     out += mark_tag(opts);
-    if (colour_open(st)) out += comment_tag(opts);
   }
+  if (colour_open(st) && (st.line_marked || colour_closed)) out += comment_tag(opts);
   write_line_number(opts, st, out);
 }
 

@@ -85,9 +85,11 @@ std::string pad_number3(std::string_view digits);
 void write_line_number(const RenderOptions& opts, RenderState& st, std::string& out);
 
 // Starts the listing's next line: its background when it is marked, then its
-// number. A comment colour open across the line's start is closed and opened
-// again inside the background, so that the elements nest.
-void begin_line(const RenderOptions& opts, RenderState& st, std::string& out);
+// number. A comment colour open across the line's start is closed (unless
+// `colour_closed` says the line end before did) and opened again inside the
+// background, so that the elements nest.
+void begin_line(const RenderOptions& opts, RenderState& st, std::string& out,
+                bool colour_closed = false);
 
 // Ends the listing's last line: closes its background when it is marked.
 void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out);
