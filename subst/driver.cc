@@ -46,6 +46,7 @@ const char* program_name(SubstVariant variant) {
 // that begins "pre:" is subst-pre's alone.
 constexpr char kHelp[] = R"(usage: PROG TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]
        PROG TEMPLATE SOURCEDIR --all [OPTION...] [--check]
+       PROG --print-css [OPTION...]
        PROG --help | --version
 
 Splices a coloured HTML listing of the source file SOURCEDIR\NAME into the
@@ -75,10 +76,16 @@ Options:
                 print no marks; exit 0 when the output page is up to date,
                 1 when it differs or is missing
   --all         fill every "<!-- substitution NAME -->" marker of the page
-                from SOURCEDIR\NAME in one write; options follow SOURCEDIR
+                from SOURCEDIR\NAME in one write; options follow SOURCEDIR;
+                a NAME of FILE#REGION shows the region REGION of FILE, and
+                FILE:LIST its lines LIST, unless a file has the whole name
   --in-place    write the page over TEMPLATE itself (with --check: compare
                 TEMPLATE); running again changes nothing
-  --output=FILE write the page to FILE
+  --output=FILE write the page to FILE; --output=- to standard output,
+                without progress marks
+  --depfile=FILE
+                also write to FILE a make rule: the output page, a colon, the
+                template page, the sources and the list files read
   --quiet       print no progress marks
 pre:                (the -sp dedent width is still printed)
   --region=NAME show only the region from a "//////// NAME" line to the next
@@ -92,10 +99,28 @@ pre:                (the -sp dedent width is still printed)
   --line-comment=TEXT
                 TEXT opens a comment to the line's end, coloured like // and
                 with no keywords marked in it
+  --lines=LIST  show only the lines LIST of the source (like 10-40 or 5-9,20-;
+                a range past the end stops there); --number-from=source
+                numbers them as in the file
+  --format=pre  the listing as one <pre> element that a reader can copy:
+                real spaces and line ends, colours as spans, -f, -s (a bare
+                number in pixels) and -p as its CSS, no bold, and with -l
+                numbers that a copy leaves out
+  --classes     --format=pre with class names in place of colours: k1, k2...
+                the keyword lists, g1... the context lists, c comments, ln
+                line numbers, hl marked lines
+  --print-css   print a stylesheet that gives those classes the colours that
+                the options after it name, and write no page
+  --mark-lines=LIST
+                give the lines LIST (like 3,5-7, in the numbers shown) a
+                background, the listing's whole width with --format=pre
+  --mark-colour=RRGGBB
+                the marked lines' background (default ffff99)
 
 Example:
   PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff
   PROG page.htm src --all --in-place -l -mkeywords.txt
+  PROG page.htm src Hello.java --format=pre --mark-lines=3-5 -l
 )";
 
 std::string help_text(SubstVariant variant) {
