@@ -103,6 +103,10 @@ TEST(RenderListing, PreFormKeepsTheTextAsItIs) {
   }
   EXPECT_EQ("<span class=\"c\">/*a*/</span> <span class=\"c\">//b</span>\nc",
             listing("/*a*/ //b\nc", {}, pre_options(true)));
+  // A colour that would end the attribute stays inside it.
+  RenderOptions odd = pre_options();
+  odd.comment_colour = "\"><b>&";
+  EXPECT_EQ("<span style=\"color:#&quot;>&lt;b>&amp;\">/**/</span>", listing("/**/", {}, odd));
 }
 
 TEST(RenderListing, PreFormNumbersPaddedToWidest) {

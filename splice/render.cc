@@ -15,6 +15,29 @@ std::string pad_number3(std::string_view digits) {
   return padded;
 }
 
+namespace {
+
+// An option's value inside a double-quoted attribute of the <pre> form: it
+// cannot end the attribute or start markup. (The paragraph form writes it as
+// pages always had it.)
+std::string attribute_text(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '"') {
+      escaped += "&quot;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '&') {
+      escaped += "&amp;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
 std::string OutputForm::colour_tag(std::string_view colour, std::string_view class_name) const {
   std::string tag;
   if (!pre()) {
@@ -22,7 +45,7 @@ std::string OutputForm::colour_tag(std::string_view colour, std::string_view cla
   } else if (classes) {
     tag.append("<span class=\"").append(class_name).append("\">");
   } else {
-    tag.append("<span style=\"color:#").append(colour).append("\">");
+    tag.append("<span style=\"color:#").append(attribute_text(colour)).append("\">");
   }
   return tag;
 }
@@ -78,7 +101,7 @@ std::string pre_line_number(const RenderOptions& opts, int number, int width) {
   shown += digits;
   const std::string tag =
       opts.form.classes ? std::string("<span class=\"ln\">")
-                        : "<span style=\"color:#" + opts.comment_colour +
+                        : "<span style=\"color:#" + attribute_text(opts.comment_colour) +
                               ";user-select:none;-webkit-user-select:none\">";
   return tag + shown + " </span>";
 }

@@ -221,7 +221,6 @@ class SubstProgram : public splice::PageProgram {
     splice::show_cut(done, variant_ == SubstVariant::SubstPre, status);
   }
 
-  // With --dedent=auto the common indentation comes off afterwards instead.
   // Each list's colour, the default where none was given.
   static std::vector<std::string> group_colours(const GroupTable& table) {
     std::vector<std::string> colours;
@@ -231,6 +230,7 @@ class SubstProgram : public splice::PageProgram {
     return colours;
   }
 
+  // With --dedent=auto the common indentation comes off afterwards instead.
   splice::RegionOptions region_options() const {
     if (layout_->dedent_auto) return {0, true};
     return {run_.options.region_dedent, run_.options.no_default_dedent};
