@@ -296,6 +296,7 @@ std::string class_style_sheet(const ListingStyle& style, const ListingOptions& l
   for (std::size_t g = 0; g < style.context_colours.size(); ++g) {
     css += ".g" + std::to_string(g + 1) + " { color: #" + style.context_colours[g] + "; }\n";
   }
+  if (style.string_colour) css += ".s { color: #" + *style.string_colour + "; }\n";
   css += ".ln { color: #" + style.comment_colour +
          "; user-select: none; -webkit-user-select: none; }\n";
   css += ".hl { display: block; background-color: #" + listing.mark_colour + "; }\n";

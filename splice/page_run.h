@@ -28,6 +28,7 @@ struct ListingStyle {
   // stylesheet of their classes.
   std::vector<std::string> keyword_colours = {};
   std::vector<std::string> context_colours = {};
+  std::optional<std::string> string_colour = {};  // literals' colour (class "s"), when coloured
 };
 
 // The long options that shape a listing, for the generations that take them.
