@@ -67,9 +67,37 @@ add_test(NAME browser.python-hash-comments
                  --source ${examples}/site/src/countdown.py --numbers from-one
                  --line-comment "#"
                  --keywords ${examples}/keywords/python.txt --keyword-colour 0000ff)
+# The <pre> form: a reader's selection is the source, each character has the
+# default form's colour, marked lines their background, no line wraps.
+add_test(NAME browser.pre-form-marked-lines
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/pre_form_check.py
+                 --page ${site_work}/marked.html --marker Greeter.java
+                 --source ${examples}/site/src/Greeter.java --numbers from-one --marked 8-11
+                 --default-page ${site_work}/index.html --default-numbered)
+add_test(NAME browser.pre-form-parts-of-one-file
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/pre_form_check.py
+                 --page ${site_work}/parts.html --source ${examples}/site/src/queue.c
+                 --numbers source
+                 --marker "queue.c#layout" --part region:layout --default-marker queue.c
+                 --marker queue.c:12-17 --part lines:12-17 --default-marker -
+                 --marker "queue.c#take" --part region:take --default-marker src/queue.c
+                 --marker "queue.c#sound" --part region:sound --default-marker -
+                 --default-page ${site_work}/queue.html --default-numbered)
 set_tests_properties(browser.greeter-listing browser.ring-region-and-contexts
                      browser.templates-listing browser.licence-header-listing
                      browser.header-and-c-file-in-place browser.named-regions-numbered-as-in-source
-                     browser.python-hash-comments PROPERTIES
+                     browser.python-hash-comments browser.pre-form-marked-lines
+                     browser.pre-form-parts-of-one-file PROPERTIES
                      FIXTURES_REQUIRED site SKIP_RETURN_CODE 77 TIMEOUT 120)
 
+
+# The <pre> form's pages are sound HTML to an HTML checker: no error, no warning.
+find_program(TIDY NAMES tidy)
+if(NOT TIDY)
+  message(STATUS "tidy not found: the HTML checks of the <pre> form are not registered")
+  return()
+endif()
+foreach(page marked parts)
+  add_test(NAME html.${page}-page-passes-tidy COMMAND ${TIDY} -errors -quiet ${site_work}/${page}.html)
+  set_tests_properties(html.${page}-page-passes-tidy PROPERTIES FIXTURES_REQUIRED site)
+endforeach()

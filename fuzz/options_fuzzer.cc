@@ -159,11 +159,12 @@ bool has_unknown_long_option(const std::vector<std::string>& command_line, bool 
 // The long options some page program takes; any other "--" argument is a
 // usage error for all of them.
 bool is_page_long_option(const std::string& a) {
-  for (const char* k : {"--check", "--all", "--in-place", "--quiet"}) {
+  for (const char* k : {"--check", "--all", "--in-place", "--quiet", "--classes", "--print-css"}) {
     if (a == k) return true;
   }
   for (const char* p : {"--output=", "--region=", "--dedent=", "--number-from=", "--tab-width=",
-                        "--line-comment="}) {
+                        "--line-comment=", "--format=", "--lines=", "--mark-lines=",
+                        "--mark-colour=", "--depfile="}) {
     if (begins(a, p)) return true;
   }
   return false;

@@ -14,12 +14,13 @@
 
 namespace splice {
 
-std::string highlight_mark(std::string_view colour, std::string_view word) {
-  std::string mark = "<@font color=\"#";
-  mark += colour;
-  mark += "\">@";
-  mark += word;
-  mark += "<@/font>@";
+std::string highlight_mark(std::string_view colour, std::string_view word, const MarkForm& how) {
+  // Each tag's '<' and '>' become the raw-mode switches "<@" and ">@".
+  const std::string start = how.form.colour_tag(colour, how.class_name);
+  const std::string_view end = how.form.end_tag();
+  std::string mark = "<@";
+  mark.append(start, 1).append("@").append(word);
+  mark.append("<@").append(end.substr(1)).append("@");
   return mark;
 }
 
@@ -325,8 +326,8 @@ bool is_run_word(std::string_view word) {
 // included: each whole occurrence that the page shows as code, every byte of
 // it, gets its mark.
 int mark_word(std::string& text, std::string& buffer, const std::string& word, std::string_view colour,
-              const MarkupContext& ctx, const KeywordMarking& how) {
-  const std::string mark = highlight_mark(colour, word);
+              const MarkForm& form, const MarkupContext& ctx, const KeywordMarking& how) {
+  const std::string mark = highlight_mark(colour, word, form);
   const Pos w = static_cast<Pos>(word.size());
   const bool reach_back = marks_reach_back(ctx);
   MarkedText marked(text, buffer);
@@ -361,11 +362,11 @@ class RunTable {
   };
 
   RunTable(const std::vector<std::string>& words, std::size_t from, std::size_t to,
-           std::string_view colour) {
+           std::string_view colour, const MarkForm& form) {
     for (std::size_t i = from; i < to; ++i) {
       const std::string& word = words[i];
       auto [it, fresh] = entries_.try_emplace(word, Entry{i, i, {}});
-      if (fresh) it->second.mark = highlight_mark(colour, word);
+      if (fresh) it->second.mark = highlight_mark(colour, word, form);
       it->second.last = i;
       longest_ = std::max(longest_, word.size());
       starts_[static_cast<unsigned char>(word[0])] = true;
@@ -417,8 +418,9 @@ class TagSwitches {
 // marked by the first of them that equals it, as the sweeps in list order
 // would mark it.
 int mark_runs(std::string& text, std::string& buffer, const std::vector<std::string>& words,
-              std::size_t from, std::size_t to, std::string_view colour, const MarkupContext& ctx) {
-  const RunTable table(words, from, to, colour);
+              std::size_t from, std::size_t to, std::string_view colour, const MarkForm& form,
+              const MarkupContext& ctx) {
+  const RunTable table(words, from, to, colour, form);
   const std::string_view original = text;
   ViewReader reader(original);
   CodeTracker<ViewReader> code(ctx);
@@ -498,7 +500,7 @@ bool is_code_at(std::string_view text, Pos n, const DelimiterTable& delimiters,
 
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                  const KeywordMarking& how, std::string_view line_comment) {
+                  const KeywordMarking& how, std::string_view line_comment, const MarkForm& form) {
   const MarkupContext ctx = markup_context(delimiters, line_comment);
   const std::string_view mark_colour = colour ? std::string_view(*colour) : kDefaultMarkColour;
   // A trace shows the text at each mark, so it needs the sweeps one by one.
@@ -507,13 +509,13 @@ int mark_keywords(std::string& text, const std::vector<std::string>& words,
   int marks = 0;
   for (std::size_t i = 0; i < words.size();) {
     if (!one_sweep || !is_run_word(words[i])) {
-      marks += mark_word(text, buffer, words[i], mark_colour, ctx, how);
+      marks += mark_word(text, buffer, words[i], mark_colour, form, ctx, how);
       ++i;
       continue;
     }
     std::size_t j = i;
     while (j < words.size() && is_run_word(words[j])) ++j;
-    marks += mark_runs(text, buffer, words, i, j, mark_colour, ctx);
+    marks += mark_runs(text, buffer, words, i, j, mark_colour, form, ctx);
     i = j;
   }
   return marks;
@@ -521,7 +523,7 @@ int mark_keywords(std::string& text, const std::vector<std::string>& words,
 
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                    std::string_view line_comment) {
+                    std::string_view line_comment, const MarkForm& form) {
   const MarkupContext ctx = markup_context(delimiters, line_comment);
   const bool reach_back = marks_reach_back(ctx);
   std::string buffer;
@@ -532,7 +534,7 @@ int mark_in_context(std::string& text, const std::vector<std::string>& entries,
     const Pos b = find_first(context, word);
     // Pairs that break the format would mark nothing sensible: skip them.
     if (context.empty() || word.empty() || b < 0) continue;
-    const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word);
+    const std::string mark = highlight_mark(colour ? *colour : kDefaultMarkColour, word, form);
     MarkedText marked(text, buffer);
     MarkedReader reader(marked);
     CodeTracker<MarkedReader> code(ctx);

@@ -9,15 +9,24 @@
 #include <vector>
 
 #include "splice/markup.h"
+#include "splice/render.h"
 #include "splice/text_edit.h"
 
 namespace splice {
 
 inline constexpr char kDefaultMarkColour[] = "800000";
 
-// "<@font color="#COLOUR">@WORD<@/font>@": the raw-mode switches let the font
-// tags reach the page while the word is escaped like any other text.
-std::string highlight_mark(std::string_view colour, std::string_view word);
+// How a mark's tags are written: in the listing's form and, where that
+// form takes class names, with the class of the mark's list ("k1", "g2").
+struct MarkForm {
+  OutputForm form;
+  std::string class_name;
+};
+
+// "<@font color="#COLOUR">@WORD<@/font>@" (or the form's own tags): the
+// raw-mode switches let the tags reach the page while the word is escaped
+// like any other text.
+std::string highlight_mark(std::string_view colour, std::string_view word, const MarkForm& how = {});
 
 // The white-space separated words of the file, in order, duplicates kept.
 // Returns false with `err` when the file cannot be read.
@@ -57,13 +66,14 @@ struct KeywordMarking {
 // would; returns how many marks it made.
 int mark_keywords(std::string& text, const std::vector<std::string>& words,
                   const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                  const KeywordMarking& how = {}, std::string_view line_comment = {});
+                  const KeywordMarking& how = {}, std::string_view line_comment = {},
+                  const MarkForm& form = {});
 
 // For each (context, word) pair of `entries`, marks the word's first place in
 // every occurrence of the context where the listing shows the word there as
 // code; returns how many marks it made.
 int mark_in_context(std::string& text, const std::vector<std::string>& entries,
                     const std::optional<std::string>& colour, const DelimiterTable& delimiters,
-                    std::string_view line_comment = {});
+                    std::string_view line_comment = {}, const MarkForm& form = {});
 
 }  // namespace splice

@@ -20,6 +20,33 @@ TEST(HighlightMark, Form) {
   EXPECT_EQ(36u, mark("int").size());
 }
 
+TEST(HighlightMark, TagsOfEachOutputForm) {
+  OutputForm pre;
+  pre.format = ListingFormat::Pre;
+  OutputForm classes = pre;
+  classes.classes = true;
+  EXPECT_EQ("<@font color=\"#0000ff\">@int<@/font>@", highlight_mark("0000ff", "int", {{}, "k1"}));
+  EXPECT_EQ("<@span style=\"color:#0000ff\">@int<@/span>@", highlight_mark("0000ff", "int", {pre, "k1"}));
+  EXPECT_EQ("<@span class=\"k1\">@int<@/span>@", highlight_mark("0000ff", "int", {classes, "k1"}));
+}
+
+// The span tags' own words are never marked again, as the font tags' are not.
+TEST(MarkKeywords, SpanTagsOfThePreFormAreNotMarked) {
+  OutputForm pre;
+  pre.format = ListingFormat::Pre;
+  for (const bool classes : {false, true}) {
+    pre.classes = classes;
+    const MarkForm form{pre, "k1"};
+    std::string text = "span style class color";
+    const std::vector<std::string> words = {"span", "style", "class", "color", "k1", "span"};
+    EXPECT_EQ(4, mark_keywords(text, words, std::string("0000ff"), {}, {}, {}, form));
+    EXPECT_EQ(highlight_mark("0000ff", "span", form) + " " + highlight_mark("0000ff", "style", form) +
+                  " " + highlight_mark("0000ff", "class", form) + " " +
+                  highlight_mark("0000ff", "color", form),
+              text);
+  }
+}
+
 struct CodeCase {
   const char* name;
   const char* text;

@@ -35,9 +35,9 @@ void take_delimiter_option(std::string_view arg, DelimiterTable& table,
 
 namespace {
 
-void close_open_colour(RenderState& st, std::string& out) {
+void close_open_colour(const MarkupContext& ctx, RenderState& st, std::string& out) {
   if (st.comment == CommentState::None) return;
-  out += "</font>";
+  out += ctx.opts.form.end_tag();
   st.comment = CommentState::None;
 }
 
@@ -51,8 +51,8 @@ class PlainForms {
   PlainForms(const MarkupContext& ctx, bool raw_mode) {
     for (int c = 0; c < 256; ++c) set(static_cast<unsigned char>(c), std::string(1, static_cast<char>(c)));
     set('\r', "");
-    set(' ', raw_mode ? " " : "&nbsp;");
-    set('"', raw_mode ? "\"" : "&quot;");
+    set(' ', raw_mode ? " " : std::string(ctx.opts.form.space()));
+    set('"', raw_mode ? "\"" : std::string(ctx.opts.form.quote()));
     set('&', "&amp;");
     set('<', "&lt;");
     set('>', "&gt;");
@@ -105,7 +105,8 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
   const PlainForms normal(ctx, false);
   const PlainForms raw(ctx, true);
   ViewReader in(listing);
-  write_line_number(ctx.opts, st, out);  // the first line's; each line end writes the next
+  if (ctx.opts.form.pre() && ctx.opts.line_numbers) measure_line_numbers(listing, st);
+  begin_line(ctx.opts, st, out);  // the first line's start; each line end begins the next
   for (;;) {
     if (out.size() >= block) flush();
     // A run that needs no handler, written in one step, then one byte that does.
@@ -114,7 +115,8 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
     markup_step(in, ctx, st, out);
   }
   // The paragraph's own end tags follow: a colour still open closes first.
-  close_open_colour(st, out);
+  close_open_colour(ctx, st, out);
+  end_last_line(ctx.opts, st, out);
 }
 
 }  // namespace

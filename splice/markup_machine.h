@@ -92,12 +92,10 @@ inline HandledBytes handled_bytes(const MarkupContext& ctx) {
 
 namespace markup_steps {
 
-template <typename Out>
-void write_colour_tag(const MarkupContext& ctx, Out& out) {
-  put(out, "<font color=\"#");
-  put(out, ctx.opts.comment_colour);
-  put(out, "\">");
+inline void write_colour_tag(const MarkupContext& ctx, std::string& out) {
+  out += ctx.opts.form.colour_tag(ctx.opts.comment_colour, "c");
 }
+inline void write_colour_tag(const MarkupContext& /*ctx*/, NoOutput& /*out*/) {}
 
 template <typename Out>
 void write_bytes(std::string_view bytes, const MarkupContext& ctx, RenderState& st, Out& out) {
@@ -154,13 +152,14 @@ void handle_slash(Reader& in, const MarkupContext& ctx, RenderState& st, Out& ou
 }
 
 template <typename Reader, typename Out>
-void handle_star(Reader& in, RenderState& st, Out& out) {
+void handle_star(Reader& in, const MarkupContext& ctx, RenderState& st, Out& out) {
   // Only a "/*" colour ends at "*/"; any other "*/" is text, and its slash
   // may still start a sequence of its own.
   if (!st.raw_mode && st.comment == CommentState::Block && in.peek() == '/') {
     in.get();
     st.comment = CommentState::None;
-    put(out, "*/</font>");
+    put(out, "*/");
+    put(out, ctx.opts.form.end_tag());
     return;
   }
   put(out, '*');
@@ -190,7 +189,7 @@ bool try_closer(unsigned char c, Reader& in, const MarkupContext& ctx, RenderSta
   }
   in.skip(closer.size() - 1);
   write_bytes(closer, ctx, st, out);
-  put(out, "</font>");
+  put(out, ctx.opts.form.end_tag());
   st.comment = CommentState::None;
   return true;
 }
@@ -253,7 +252,7 @@ void markup_step(Reader& in, const MarkupContext& ctx, RenderState& st, Out& out
   if (closer || (!ctx.line_comment.empty() && try_line_comment(c, in, ctx, st, out))) return;
   if (c == '/') return handle_slash(in, ctx, st, out);
   if (!ctx.opts.full_markup) return put_byte(c, ctx, st, out);
-  if (c == '*') return handle_star(in, st, out);
+  if (c == '*') return handle_star(in, ctx, st, out);
   if (c == '<' || c == '>') return handle_angle(c, in, ctx, st, out);
   if (ctx.delimiters.empty() || !try_opener(c, in, ctx, st, out)) put_byte(c, ctx, st, out);
 }

@@ -71,6 +71,105 @@ TEST(RenderListing, HighlightMarkBecomesColouredWord) {
             listing("a <@font color=\"#0000ff\">@x&y<@/font>@ b"));
 }
 
+// The <pre> form as a page run sets it up: the text's own line ends, no
+// indentation, spans for colours.
+RenderOptions pre_options(bool classes = false) {
+  RenderOptions opts;
+  opts.form.format = ListingFormat::Pre;
+  opts.form.classes = classes;
+  opts.line_break.clear();
+  opts.indent_lines = false;
+  return opts;
+}
+
+TEST(RenderListing, PreFormKeepsTheTextAsItIs) {
+  const std::string c = "<span style=\"color:#008000\">";
+  const DelimiterTable braces = {{"{", "}"}};
+  const MarkupCase cases[] = {
+      {"spaces, tabs and quotes", "a b\t\"c\"  d", "a b\t\"c\"  d"},
+      {"escapes", "x<y&z>", "x&lt;y&amp;z&gt;"},
+      {"line ends", "a\n\nb\r\nc", "a\n\nb\nc"},
+      {"block comment across lines", "/*x\ny*/z", c + "/*x\ny*/</span>z"},
+      {"line comment closes at line end", "a//b\nc", "a" + c + "//b</span>\nc"},
+      {"open comment closed at the end", "/*a", c + "/*a</span>"},
+      {"delimiter pair", "a{b}c", "a" + c + "{b}</span>c"},
+      {"raw HTML passes", "<@b class=\"x\">@y<@/b>@", "<b class=\"x\">y</b>"},
+      {"mark", "<@span style=\"color:#0000ff\">@int<@/span>@ x",
+       "<span style=\"color:#0000ff\">int</span> x"},
+  };
+  for (const MarkupCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(k.want, listing(k.text, braces, pre_options()));
+  }
+  EXPECT_EQ("<span class=\"c\">/*a*/</span> <span class=\"c\">//b</span>\nc",
+            listing("/*a*/ //b\nc", {}, pre_options(true)));
+  // A colour that would end the attribute stays inside it.
+  RenderOptions odd = pre_options();
+  odd.comment_colour = "\"><b>&";
+  EXPECT_EQ("<span style=\"color:#&quot;>&lt;b>&amp;\">/**/</span>", listing("/**/", {}, odd));
+}
+
+TEST(RenderListing, PreFormNumbersPaddedToWidest) {
+  const std::string n = "<span style=\"color:#112233;user-select:none;-webkit-user-select:none\">";
+  RenderOptions opts = pre_options();
+  opts.line_numbers = true;
+  opts.comment_colour = "112233";
+  const struct {
+    const char* name;
+    int first;
+    std::vector<Pos> numbers;
+    const char* text;
+    std::string want;
+  } cases[] = {
+      {"one digit", 1, {}, "a\nb", n + "1 </span>a\n" + n + "2 </span>b"},
+      {"the last is widest", 9, {}, "a\nb", n + " 9 </span>a\n" + n + "10 </span>b"},
+      {"numbers of the source", 1, {8, 120}, "a\nb\nc",
+       n + "  8 </span>a\n" + n + "120 </span>b\n" + n + "121 </span>c"},
+      {"inside a comment colour", 1, {}, "/*a\nb*/",
+       n + "1 </span><span style=\"color:#112233\">/*a\n" + n + "2 </span>b*/</span>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderState st;
+    st.line_counter = c.first;
+    st.line_numbers = c.numbers;
+    std::string out;
+    render_listing(c.text, {opts, {}, 0}, st, out);
+    EXPECT_EQ(c.want, out);
+  }
+}
+
+// A marked line's background nests with a comment colour open across it.
+TEST(RenderListing, MarkedLinesInBothForms) {
+  const std::string t = kTag;
+  const std::string bg = "<span style=\"background-color:#ffff99\">";
+  const std::string block = "<span style=\"display:block;background-color:#ffff99\">";
+  const std::string c = "<span style=\"color:#008000\">";
+  const struct {
+    const char* name;
+    bool pre;
+    const char* marked;
+    const char* text;
+    std::string want;
+  } cases[] = {
+      {"default, one line", false, "2", "a\nb\nc", "a<br />\n  " + bg + "b</span><br />\n  c"},
+      {"default, last line", false, "2", "a\nb", "a<br />\n  " + bg + "b</span>"},
+      {"default, comment across", false, "2", "/*a\nb\nc*/",
+       t + "/*a<br />\n  </font>" + bg + t + "b</font></span><br />\n  " + t + "c*/</font>"},
+      {"pre, one line", true, "2", "a\nb\nc", "a\n" + block + "b\n</span>c"},
+      {"pre, two lines", true, "1-2", "a\nb", block + "a\n</span>" + block + "b</span>"},
+      {"pre, comment across", true, "2-", "/*a\nb\nc*/",
+       c + "/*a\n</span>" + block + c + "b</span>\n</span>" + block + c + "c*/</span></span>"},
+      {"pre, nothing listed is there", true, "7", "a\nb", "a\nb"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    RenderOptions opts = k.pre ? pre_options() : RenderOptions{};
+    opts.marked_lines = *parse_line_list(k.marked);
+    EXPECT_EQ(k.want, listing(k.text, {}, opts));
+  }
+}
+
 TEST(RenderListing, RawTokens) {
   const MarkupCase cases[] = {
       {"one tag", "/*# <b> */x", "<b>x"},

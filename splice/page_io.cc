@@ -81,6 +81,19 @@ bool write_page(const std::string& path, const PageMaker& make, std::string& err
   return false;
 }
 
+bool write_page_to(std::ostream& out, const PageMaker& make, std::string& err) {
+  std::string why;
+  const auto sink = [&](std::string_view bytes, std::string& e) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out) return true;
+    e = "write error";
+    return false;
+  };
+  if (stream_page(make, sink, false, why) && out.flush()) return true;
+  err = "cannot write the page to standard output: " + (why.empty() ? "write error" : why);
+  return false;
+}
+
 bool check_page(const std::string& path, const PageMaker& make, std::string& err,
                 bool bare_lf) {
   platform::FileComparison file;

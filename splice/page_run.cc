@@ -2,9 +2,12 @@
 
 #include "splice/page_run.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <system_error>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
@@ -33,6 +36,11 @@ std::string option_error(std::string_view arg, std::initializer_list<std::string
   return "unknown option '" + std::string(arg) + "'";
 }
 
+// Six hexadecimal digits, as RRGGBB.
+bool is_colour(std::string_view text) {
+  return text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
 // Takes one long option that shapes a listing; false with `why` when its
 // value is bad or it is none of them.
 bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& why) {
@@ -52,9 +60,22 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.tab_width = *whole_number(*t, 1);
   } else if (const auto c = value("--line-comment="); c && !c->empty()) {
     o.line_comment = std::string(*c);
+  } else if (arg == "--format=pre") {
+    o.form.format = ListingFormat::Pre;
+  } else if (arg == "--classes") {
+    // Class names are the <pre> form's: asking for them asks for it.
+    o.form.format = ListingFormat::Pre;
+    o.form.classes = true;
+  } else if (const auto l = value("--lines="); l && parse_line_list(*l)) {
+    o.lines = parse_line_list(*l);
+  } else if (const auto m = value("--mark-lines="); m && parse_line_list(*m)) {
+    o.mark_lines = *parse_line_list(*m);
+  } else if (const auto k = value("--mark-colour="); k && is_colour(*k)) {
+    o.mark_colour = std::string(*k);
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
-                             "--line-comment="});
+                             "--line-comment=", "--format=", "--lines=", "--mark-lines=",
+                             "--mark-colour="});
     return false;
   }
   return true;
@@ -78,8 +99,13 @@ bool take_long_options(const Generation& generation, std::vector<std::string>& a
       cmd.quiet = true;
     } else if (arg.starts_with("--output=") && arg.size() > 9) {
       cmd.output = arg.substr(9);
-    } else if (!generation.listing_options || arg.starts_with("--output=")) {
-      why = option_error(arg, {"--output="});
+    } else if (generation.listing_options && arg.starts_with("--depfile=") && arg.size() > 10) {
+      cmd.depfile = arg.substr(10);
+    } else if (generation.listing_options && arg == "--print-css") {
+      cmd.print_css = true;
+    } else if (!generation.listing_options || arg.starts_with("--output=") ||
+               arg.starts_with("--depfile=")) {
+      why = option_error(arg, {"--output=", "--depfile="});
       return false;
     } else if (!take_listing_option(arg, cmd.listing, why)) {
       return false;
@@ -87,6 +113,19 @@ bool take_long_options(const Generation& generation, std::vector<std::string>& a
   }
   if (cmd.in_place && cmd.output) {
     why = "--in-place and --output name two pages";
+    return false;
+  }
+  const bool to_console = cmd.output == "-";
+  if (to_console && cmd.check) {
+    why = "--check has no page to compare with --output=-";
+    return false;
+  }
+  if (to_console && cmd.depfile) {
+    why = "--depfile needs an output page that is a file";
+    return false;
+  }
+  if (cmd.listing.lines && cmd.listing.region) {
+    why = "--lines and --region both choose the lines shown";
     return false;
   }
   args = std::move(kept);
@@ -99,11 +138,21 @@ struct Listing {
   RenderState state;
 };
 
-// Cuts the text to the named region when asked; false with `why` when the
-// region is not there.
+// Cuts the text to the named region or to the listed lines when asked; false
+// with `why` when the region is not there or no line is listed.
 bool lay_out(std::string& text, const ListingOptions& layout, const std::string& source_file,
              RenderState& state, std::string& why) {
   if (layout.tab_width > 0) expand_tabs(text, layout.tab_width);
+  if (layout.lines) {
+    std::vector<Pos> numbers;
+    text = select_lines(text, *layout.lines, numbers);
+    if (numbers.empty()) {
+      why = "no line of '" + source_file + "' is in the lines asked for";
+      return false;
+    }
+    if (layout.number_from_source) state.line_numbers = std::move(numbers);
+    return true;
+  }
   if (!layout.region) return true;
   std::optional<NamedRegion> region = extract_named_region(text, *layout.region);
   if (!region) {
@@ -212,10 +261,22 @@ int finish_page(const Generation& generation, const PageCommand& cmd, std::strin
   render.line_break = std::string(generation.line_break);
   render.indent_lines = generation.indent_lines;
   render.full_markup = generation.full_markup;
+  render.form = cmd.listing.form;
+  render.marked_lines = cmd.listing.mark_lines;
+  render.mark_colour = cmd.listing.mark_colour;
+  if (render.form.pre()) {
+    // Lines end in the text's own line ends, the <pre> keeps the spaces.
+    render.line_break.clear();
+    render.indent_lines = false;
+  }
   const MarkupContext ctx{render, style.delimiters, 0, cmd.listing.line_comment};
   // One marker keeps its old block's end as it always was.
   const PageMaker make = [&](const TextSink& emit) { splice_page(page, splices, ctx, cmd.all, emit); };
   std::string why;
+  if (cmd.output == "-") {
+    if (!write_page_to(status.console(), make, why)) return status.error(why);
+    return 0;
+  }
   // A page kept in place keeps its bare LF line ends, so that only its
   // listings change.
   if (!(cmd.check ? check_page : write_page)(path, make, why, cmd.in_place && bare_lf)) {
@@ -223,6 +284,77 @@ int finish_page(const Generation& generation, const PageCommand& cmd, std::strin
   }
   if (generation.page_done_line) status.progress('\n');
   return 0;
+}
+
+// A path as a make rule names it: spaces, '#' and '$' escaped.
+std::string make_escaped(std::string_view path) {
+  std::string escaped;
+  for (const char c : path) {
+    if (c == ' ' || c == '#') escaped += '\\';
+    if (c == '$') escaped += '$';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// Writes "PAGE: INPUT..." to the depfile: every file the page was made from.
+// The page itself is left out when it was its own template.
+bool write_depfile(const std::string& depfile, const std::string& page_path,
+                   const std::vector<std::string>& inputs, std::string& why) {
+  std::string rule = make_escaped(page_path) + ":";
+  std::vector<std::string> named;
+  for (const std::string& input : inputs) {
+    if (input == page_path || std::find(named.begin(), named.end(), input) != named.end()) continue;
+    named.push_back(input);
+    rule += " " + make_escaped(input);
+  }
+  rule += '\n';
+  std::string err;
+  if (platform::replace_file(platform::native_path(depfile), rule, err)) return true;
+  why = "cannot write depfile '" + depfile + "': " + err;
+  return false;
+}
+
+// A stylesheet that gives the <pre> form's classes the colours the options name.
+std::string class_style_sheet(const ListingStyle& style, const ListingOptions& listing) {
+  std::string css = ".c { color: #" + style.comment_colour + "; }\n";
+  for (std::size_t k = 0; k < style.keyword_colours.size(); ++k) {
+    css += ".k" + std::to_string(k + 1) + " { color: #" + style.keyword_colours[k] + "; }\n";
+  }
+  for (std::size_t g = 0; g < style.context_colours.size(); ++g) {
+    css += ".g" + std::to_string(g + 1) + " { color: #" + style.context_colours[g] + "; }\n";
+  }
+  if (style.string_colour) css += ".s { color: #" + *style.string_colour + "; }\n";
+  css += ".ln { color: #" + style.comment_colour +
+         "; user-select: none; -webkit-user-select: none; }\n";
+  css += ".hl { display: block; background-color: #" + listing.mark_colour + "; }\n";
+  return css;
+}
+
+// Under --all a marker named "FILE#REGION" shows the region REGION of FILE,
+// and one named "FILE:LIST" the lines LIST of it, unless a file has the
+// whole name. The closing marker keeps the name as it stands.
+bool take_part_name(const std::string& source_dir, TemplateScan& scan, ListingOptions& layout,
+                    std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::exists(platform::native_path(scan.source_file), ec)) return true;
+  const std::string& name = scan.marker_name;
+  const std::size_t hash = name.rfind('#');
+  const std::size_t colon = name.rfind(':');
+  if (hash != std::string::npos && hash > 0 && hash + 1 < name.size()) {
+    layout.region = name.substr(hash + 1);
+    layout.lines.reset();
+    scan.source_file = source_dir + "\\" + name.substr(0, hash);
+  } else if (colon != std::string::npos && colon > 0) {
+    layout.lines = parse_line_list(std::string_view(name).substr(colon + 1));
+    if (!layout.lines) {
+      why = "bad line list in marker '" + name + "'";
+      return false;
+    }
+    layout.region.reset();
+    scan.source_file = source_dir + "\\" + name.substr(0, colon);
+  }
+  return true;
 }
 
 int run_page_unguarded(const Generation& generation, const ProgramText& text,
@@ -238,7 +370,13 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   // The marks tell of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.
   if (cmd->quiet) status.set_output(Status::Output::Quiet);
-  if (cmd->check) status.set_output(Status::Output::Silent);
+  // The page on standard output must come out whole, without marks.
+  if (cmd->check || cmd->output == "-") status.set_output(Status::Output::Silent);
+  if (cmd->print_css) {
+    program.parse_options(cmd->options, status);
+    status.console() << class_style_sheet(program.listing_style(), cmd->listing);
+    return 0;
+  }
 
   std::string page;
   bool bare_lf = false;
@@ -252,14 +390,28 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
       !program.listing_style().line_numbers) {
     status.warning("--number-from numbers no lines without -l");
   }
+  std::vector<std::string> inputs = {platform::native_path(cmd->template_path)};
   std::vector<Splice> splices;
-  for (const TemplateScan& scan : scans) {
-    std::optional<Listing> listing = make_listing(generation, scan, cmd->listing, program, status);
+  for (TemplateScan scan : scans) {
+    ListingOptions layout = cmd->listing;
+    if (cmd->all && generation.listing_options &&
+        !take_part_name(cmd->source_dir, scan, layout, why)) {
+      return status.error(why);
+    }
+    std::optional<Listing> listing = make_listing(generation, scan, layout, program, status);
     if (!listing) return 1;
-    splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width),
+    inputs.push_back(platform::native_path(scan.source_file));
+    splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width, layout),
                        std::move(listing->state)});
   }
-  return finish_page(generation, *cmd, page, bare_lf, splices, output_path(*cmd), program, status);
+  const std::string path = output_path(*cmd);
+  if (const int failed = finish_page(generation, *cmd, page, bare_lf, splices, path, program, status)) {
+    return failed;
+  }
+  if (!cmd->depfile || cmd->check) return 0;
+  for (const std::string& list : program.files_read()) inputs.push_back(list);
+  if (!write_depfile(*cmd->depfile, path, inputs, why)) return status.error(why);
+  return 0;
 }
 
 }  // namespace
@@ -268,6 +420,11 @@ std::optional<PageCommand> parse_page_command(const Generation& generation,
                                               std::vector<std::string> args, std::string& why) {
   PageCommand cmd;
   if (!take_long_options(generation, args, cmd, why)) return std::nullopt;
+  // A stylesheet needs no page: every argument is an option.
+  if (cmd.print_css) {
+    cmd.options = std::move(args);
+    return cmd;
+  }
   if (args.size() < 2) return std::nullopt;
   cmd.template_path = args[0];
   cmd.source_dir = args[1];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "splice/generation.h"
+#include "splice/line_list.h"
 #include "splice/markup.h"
 #include "splice/pass_chain.h"
 #include "splice/status.h"
@@ -23,6 +24,11 @@ struct ListingStyle {
   std::string comment_colour;
   bool line_numbers = false;
   DelimiterTable delimiters;
+  // The colours of the keyword and of the context lists, in order, for a
+  // stylesheet of their classes.
+  std::vector<std::string> keyword_colours = {};
+  std::vector<std::string> context_colours = {};
+  std::optional<std::string> string_colour = {};  // literals' colour (class "s"), when coloured
 };
 
 // The long options that shape a listing, for the generations that take them.
@@ -33,6 +39,10 @@ struct ListingOptions {
   bool number_from_source = false;    // --number-from=source
   int tab_width = 0;                  // --tab-width=N; 0: tabs stay
   std::string line_comment;           // --line-comment=TEXT; empty: none
+  OutputForm form;                    // --format=pre, --classes
+  std::optional<std::vector<LineRange>> lines;  // --lines=LIST: only these lines
+  std::vector<LineRange> mark_lines;  // --mark-lines=LIST
+  std::string mark_colour = kDefaultMarkLineColour;  // --mark-colour=RRGGBB
 };
 
 class PageProgram {
@@ -48,8 +58,10 @@ class PageProgram {
   virtual int run_passes(PassChain& chain, const ListingOptions& layout, bool region_cut,
                          Status& status) = 0;
   // The paragraph around the listing and the closing marker's indentation.
-  virtual PageLayout page_layout(int indent_width) const = 0;
+  virtual PageLayout page_layout(int indent_width, const ListingOptions& listing) const = 0;
   virtual ListingStyle listing_style() const = 0;
+  // The list files its options named and it read.
+  virtual std::vector<std::string> files_read() const { return {}; }
 };
 
 // The command line once its long options are taken out.
@@ -58,7 +70,9 @@ struct PageCommand {
   bool all = false;       // --all: every marker of the page, from SOURCEDIR
   bool in_place = false;  // --in-place: the page is written over the template
   bool quiet = false;     // --quiet: no progress marks or trace lines
-  std::optional<std::string> output;  // --output=FILE
+  std::optional<std::string> output;  // --output=FILE; "-": standard output
+  std::optional<std::string> depfile;  // --depfile=FILE: the page's inputs, for make
+  bool print_css = false;  // --print-css: the stylesheet of the classes, no page
   ListingOptions listing;
   std::string template_path;
   std::string source_dir;

@@ -2,6 +2,8 @@
 
 #include "splice/render.h"
 
+#include <algorithm>
+
 namespace splice {
 
 std::string make_spaces(int count) { return std::string(count > 0 ? count : 0, ' '); }
@@ -15,12 +17,88 @@ std::string pad_number3(std::string_view digits) {
 
 namespace {
 
+// An option's value inside a double-quoted attribute of the <pre> form: it
+// cannot end the attribute or start markup. (The paragraph form writes it as
+// pages always had it.)
+std::string attribute_text(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '"') {
+      escaped += "&quot;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '&') {
+      escaped += "&amp;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string OutputForm::colour_tag(std::string_view colour, std::string_view class_name) const {
+  std::string tag;
+  if (!pre()) {
+    tag.append("<font color=\"#").append(colour).append("\">");
+  } else if (classes) {
+    tag.append("<span class=\"").append(class_name).append("\">");
+  } else {
+    tag.append("<span style=\"color:#").append(attribute_text(colour)).append("\">");
+  }
+  return tag;
+}
+
+namespace {
+
+// The number that line `index` of the listing shows, numbered or not: its
+// number in the source when known, else one more than the line before.
+int shown_number(const RenderState& st, std::size_t index) {
+  const std::vector<Pos>& known = st.line_numbers;
+  if (index < known.size()) return static_cast<int>(known[index]);
+  if (known.empty()) return st.first_number + static_cast<int>(index);
+  return static_cast<int>(known.back() + 1 + static_cast<Pos>(index - known.size()));
+}
+
+bool colour_open(const RenderState& st) { return st.comment != CommentState::None; }
+
+std::string comment_tag(const RenderOptions& opts) {
+  return opts.form.colour_tag(opts.comment_colour, "c");
+}
+
+// A marked line's background: in the <pre> form a block the listing's width.
+std::string mark_tag(const RenderOptions& opts) {
+  if (!opts.form.pre()) return "<span style=\"background-color:#" + opts.mark_colour + "\">";
+  if (opts.form.classes) return "<span class=\"hl\">";
+  return "<span style=\"display:block;background-color:#" + opts.mark_colour + "\">";
+}
+
 void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st, std::string& out) {
-  if (close_line_comment(st)) out += "</font>";
+  if (close_line_comment(st)) out += opts.form.end_tag();
+  // A marked line's background closes before the break, which in the <pre>
+  // form is the line's own LF and so goes inside it. An open colour closes
+  // first and opens again when the next line begins.
+  const bool close_mark = st.line_marked;
+  const bool colour_closed = close_mark && colour_open(st);
+  if (colour_closed) out += opts.form.end_tag();
+  if (close_mark && !opts.form.pre()) out += "</span>";
   out += opts.line_break;
   out += '\n';
+  if (close_mark && opts.form.pre()) out += "</span>";
   if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');
-  write_line_number(opts, st, out);
+  begin_line(opts, st, out, colour_closed);
+}
+
+std::string pre_line_number(const RenderOptions& opts, int number, int width) {
+  std::string digits = std::to_string(number);
+  std::string shown(digits.size() < static_cast<std::size_t>(width) ? width - digits.size() : 0, ' ');
+  shown += digits;
+  const std::string tag =
+      opts.form.classes ? std::string("<span class=\"ln\">")
+                        : "<span style=\"color:#" + attribute_text(opts.comment_colour) +
+                              ";user-select:none;-webkit-user-select:none\">";
+  return tag + shown + " </span>";
 }
 
 }  // namespace
@@ -33,16 +111,48 @@ bool close_line_comment(RenderState& st) {
 
 void write_line_number(const RenderOptions& opts, RenderState& st, std::string& out) {
   if (!opts.line_numbers) return;
-  out += "<font color=\"#";
-  out += opts.comment_colour;
-  out += "\">";
   if (st.lines_numbered < st.line_numbers.size()) {
     st.line_counter = static_cast<int>(st.line_numbers[st.lines_numbered]);
   }
   ++st.lines_numbered;
-  out += pad_number3(std::to_string(st.line_counter));
-  out += "</font>&nbsp;&nbsp;";
+  if (opts.form.pre()) {
+    out += pre_line_number(opts, st.line_counter, st.number_width);
+  } else {
+    out += comment_tag(opts);
+    out += pad_number3(std::to_string(st.line_counter));
+    out += "</font>&nbsp;&nbsp;";
+  }
   ++st.line_counter;
+}
+
+void begin_line(const RenderOptions& opts, RenderState& st, std::string& out, bool colour_closed) {
+  if (st.lines_begun == 0) st.first_number = st.line_counter;
+  st.line_marked = !opts.marked_lines.empty() &&
+                   line_listed(opts.marked_lines, shown_number(st, st.lines_begun));
+  ++st.lines_begun;
+  if (st.line_marked) {
+    if (colour_open(st) && !colour_closed) out += opts.form.end_tag();
+    out += mark_tag(opts);
+  }
+  if (colour_open(st) && (st.line_marked || colour_closed)) out += comment_tag(opts);
+  write_line_number(opts, st, out);
+}
+
+void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out) {
+  if (!st.line_marked) return;
+  if (colour_open(st)) out += opts.form.end_tag();
+  out += "</span>";
+  if (colour_open(st)) out += comment_tag(opts);
+  st.line_marked = false;
+}
+
+void measure_line_numbers(std::string_view listing, RenderState& st) {
+  const std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+  RenderState from = st;
+  from.first_number = st.line_counter;
+  int widest = shown_number(from, lines - 1);
+  for (const Pos n : st.line_numbers) widest = std::max(widest, static_cast<int>(n));
+  st.number_width = static_cast<int>(std::to_string(widest).size());
 }
 
 void render_char(unsigned char c, const RenderOptions& opts, int indent_width, RenderState& st,
@@ -54,10 +164,10 @@ void render_char(unsigned char c, const RenderOptions& opts, int indent_width, R
     case '\r':
       break;
     case ' ':
-      out += st.raw_mode ? " " : "&nbsp;";
+      out += st.raw_mode ? std::string_view(" ") : opts.form.space();
       break;
     case '"':
-      out += st.raw_mode ? "\"" : "&quot;";
+      out += st.raw_mode ? std::string_view("\"") : opts.form.quote();
       break;
     case '&':
       out += "&amp;";

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "splice/line_list.h"
 #include "splice/markup.h"
 #include "splice/text_edit.h"
 
@@ -27,9 +28,38 @@ struct RenderState {
   // lines keep their numbers in the source); past its end the counter goes on.
   std::vector<Pos> line_numbers;
   std::size_t lines_numbered = 0;
+  // Which lines have begun, and whether the current one is marked; kept apart
+  // from the numbering above, which counts only while numbers are shown.
+  std::size_t lines_begun = 0;
+  int first_number = 1;
+  bool line_marked = false;
+  int number_width = 3;  // the <pre> form pads numbers to the widest one
 };
 
 inline constexpr char kDefaultCommentColour[] = "008000";
+inline constexpr char kDefaultMarkLineColour[] = "ffff99";
+
+// The two forms of a listing: the paragraph of font elements that pages have
+// always had, or one <pre> element whose text a reader can copy as it is.
+enum class ListingFormat { Paragraph, Pre };
+
+// How the listing's markup is written. Colours are font elements in the
+// paragraph form, spans in the <pre> form: with an inline colour, or with a
+// class name that the site's stylesheet colours.
+struct OutputForm {
+  ListingFormat format = ListingFormat::Paragraph;
+  bool classes = false;  // only the <pre> form takes class names
+
+  bool pre() const { return format == ListingFormat::Pre; }
+  // The start tag that shows text in `colour` (RRGGBB) or gives it the class
+  // `class_name`: "c" comments, "s" literals, "kN" and "gN" the N-th keyword
+  // and context list, "ln" line numbers, "hl" marked lines.
+  std::string colour_tag(std::string_view colour, std::string_view class_name) const;
+  std::string_view end_tag() const { return pre() ? "</span>" : "</font>"; }
+  // How a space and a double quote of the text are written outside raw HTML.
+  std::string_view space() const { return pre() ? " " : "&nbsp;"; }
+  std::string_view quote() const { return pre() ? "\"" : "&quot;"; }
+};
 
 // What the generations render differently.
 struct RenderOptions {
@@ -38,6 +68,10 @@ struct RenderOptions {
   std::string line_break = "<br />";  // written before the "\n" of each line end
   bool indent_lines = true;           // indent width + 2 spaces after each break
   bool full_markup = true;            // false: only "/*#" raw tokens, no colours or raw mode
+  OutputForm form;
+  // The lines to mark, in the numbers they show, and their background.
+  std::vector<LineRange> marked_lines;
+  std::string mark_colour = kDefaultMarkLineColour;
 };
 
 // `count` spaces.
@@ -53,6 +87,19 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
 // A line end closes a line comment's colour; any other colour stays open
 // across it. Returns whether it closed one.
 bool close_line_comment(RenderState& st);
+
+// Starts the listing's next line: its background when it is marked, then its
+// number. A comment colour open across the line's start is closed (unless
+// `colour_closed` says the line end before did) and opened again inside the
+// background, so that the elements nest.
+void begin_line(const RenderOptions& opts, RenderState& st, std::string& out,
+                bool colour_closed = false);
+
+// Ends the listing's last line: closes its background when it is marked.
+void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out);
+
+// Makes the <pre> form pad the numbers of `listing` to the widest of them.
+void measure_line_numbers(std::string_view listing, RenderState& st);
 
 // Appends the HTML form of `c` to `out`. A line end closes a line comment's
 // colour, writes the break, the indentation and the next line's number.

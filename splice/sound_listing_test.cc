@@ -123,6 +123,33 @@ TEST(SubstListing, RandomSourcesAreSound) {
   EXPECT_GT(checked, kCases * 9 / 10);
 }
 
+// The same sources in the <pre> form, with class names or inline colours and
+// some lines marked: spans nest, marked lines' blocks are outermost, and the
+// text without its line numbers is the source.
+TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
+  std::mt19937 rng(20261214);
+  const Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : rng() % n; };
+  const char* const marks[] = {"", "1", "2-3", "1,3-", "2-2,5,9-12"};
+  constexpr int kCases = 2000;
+  int checked = 0;
+  int unsound = 0;
+  for (int i = 0; i < kCases; ++i) {
+    ListingCase c = random_listing_case(pick, 40);
+    c.settings.pre = true;
+    c.settings.classes = pick(2) == 1;
+    c.settings.mark_lines = marks[pick(std::size(marks))];
+    const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
+    if (!got) continue;
+    ++checked;
+    if (got->sound) continue;
+    if (++unsound <= 3) {
+      ADD_FAILURE() << "case " << i << ": " << got->fault << "\n" << describe(c.source, c.settings);
+    }
+  }
+  EXPECT_EQ(0, unsound) << "of " << checked << " sources checked";
+  EXPECT_GT(checked, kCases * 9 / 10);
+}
+
 std::string read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

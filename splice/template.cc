@@ -95,7 +95,7 @@ void emit_listing(const TemplateScan& scan, std::string_view listing, const Page
                   const MarkupContext& ctx, RenderState& st, const TextSink& emit) {
   emit(layout.paragraph_opening);
   render_listing(listing, ctx, st, emit);
-  emit("</font></strong></p>\n" + layout.closing_indent + "<!-- fin substitution " +
+  emit(layout.paragraph_closing + "\n" + layout.closing_indent + "<!-- fin substitution " +
        scan.marker_name + " -->");
 }
 

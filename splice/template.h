@@ -38,6 +38,7 @@ std::string output_page_path(std::string_view template_path);
 struct PageLayout {
   std::string paragraph_opening;  // starts with the line feed that follows the marker
   std::string closing_indent;     // before the closing marker
+  std::string paragraph_closing = "</font></strong></p>";  // right after the listing
 };
 
 // Every marker of the form "<!-- substitution NAME -->", in page order. A

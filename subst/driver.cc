@@ -2,7 +2,9 @@
 
 #include "subst/driver.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
@@ -62,6 +64,7 @@ const char* program_name(SubstVariant variant) {
 // that begins "pre:" is subst-pre's alone.
 constexpr char kHelp[] = R"(usage: PROG TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]
        PROG TEMPLATE SOURCEDIR --all [OPTION...] [--check]
+       PROG --print-css [OPTION...]
        PROG --help | --version
 
 Splices a coloured HTML listing of the source file SOURCEDIR\NAME into the
@@ -94,11 +97,17 @@ Options:
                 print no marks; exit 0 when the output page is up to date,
                 1 when it differs or is missing
   --all         fill every "<!-- substitution NAME -->" marker of the page
-                from SOURCEDIR\NAME in one write; options follow SOURCEDIR
+                from SOURCEDIR\NAME in one write; options follow SOURCEDIR;
+                a NAME of FILE#REGION shows the region REGION of FILE, and
+                FILE:LIST its lines LIST, unless a file has the whole name
   --in-place    write the page over TEMPLATE itself (with --check: compare
                 TEMPLATE); running again changes nothing; a marker without
                 its closing marker fails the run, and bare LF line ends stay
-  --output=FILE write the page to FILE
+  --output=FILE write the page to FILE; --output=- to standard output,
+                without progress marks
+  --depfile=FILE
+                also write to FILE a make rule: the output page, a colon, the
+                template page, the sources and the list files read
   --quiet       print no progress marks
 pre:                (the -sp dedent width is still printed)
   --region=NAME show only the region from a "//////// NAME" line to the next
@@ -112,10 +121,28 @@ pre:                (the -sp dedent width is still printed)
   --line-comment=TEXT
                 TEXT opens a comment to the line's end, coloured like // and
                 with no keywords marked in it
+  --lines=LIST  show only the lines LIST of the source (like 10-40 or 5-9,20-;
+                a range past the end stops there); --number-from=source
+                numbers them as in the file
+  --format=pre  the listing as one <pre> element that a reader can copy:
+                real spaces and line ends, colours as spans, -f, -s (a bare
+                number in pixels) and -p as its CSS, no bold, and with -l
+                numbers that a copy leaves out
+  --classes     --format=pre with class names in place of colours: k1, k2...
+                the keyword lists, g1... the context lists, c comments, ln
+                line numbers, hl marked lines
+  --print-css   print a stylesheet that gives those classes the colours that
+                the options after it name, and write no page
+  --mark-lines=LIST
+                give the lines LIST (like 3,5-7, in the numbers shown) a
+                background, the listing's whole width with --format=pre
+  --mark-colour=RRGGBB
+                the marked lines' background (default ffff99)
 
 Example:
   PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff
   PROG page.htm src --all --in-place -l -mkeywords.txt
+  PROG page.htm src Hello.java --format=pre --mark-lines=3-5 -l
 )";
 
 std::string help_text(SubstVariant variant) {
@@ -160,15 +187,19 @@ class SubstProgram : public splice::PageProgram {
     default_dedent_pending_ = true;
     const std::string_view line_comment = layout.line_comment;
     for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
+      const splice::MarkForm form{layout.form, "g" + std::to_string(g + 1)};
       pass(chain, status, [&](std::string& text) {
         return splice::mark_in_context(text, run_.context_groups.lists[g],
-                                       run_.context_groups.colour(g), run_.delimiters, line_comment);
+                                       run_.context_groups.colour(g), run_.delimiters, line_comment,
+                                       form);
       });
     }
     for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
+      const splice::MarkForm form{layout.form, "k" + std::to_string(g + 1)};
       pass(chain, status, [&](std::string& text) {
         return splice::mark_keywords(text, run_.keyword_groups.lists[g],
-                                     run_.keyword_groups.colour(g), run_.delimiters, {}, line_comment);
+                                     run_.keyword_groups.colour(g), run_.delimiters, {}, line_comment,
+                                     form);
       });
     }
     // Without any group the source still goes through one pass with no words.
@@ -177,13 +208,18 @@ class SubstProgram : public splice::PageProgram {
     return lines_before_;
   }
 
-  splice::PageLayout page_layout(int indent_width) const override {
+  splice::PageLayout page_layout(int indent_width,
+                                 const splice::ListingOptions& listing) const override {
+    if (listing.form.pre()) return pre_layout(run_.options, indent_width);
     return subst::page_layout(run_.options, indent_width);
   }
 
   splice::ListingStyle listing_style() const override {
-    return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters};
+    return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters,
+            group_colours(run_.keyword_groups), group_colours(run_.context_groups)};
   }
+
+  std::vector<std::string> files_read() const override { return run_.list_files; }
 
  private:
   void pass(splice::PassChain& chain, splice::Status& status,
@@ -205,6 +241,15 @@ class SubstProgram : public splice::PageProgram {
     const splice::RegionCut done = splice::extract_region(text, region_options(), default_dedent_pending_);
     if (done.cut && lines_before_ == 0) lines_before_ = done.lines_before;
     splice::show_cut(done, variant_ == SubstVariant::SubstPre, status);
+  }
+
+  // Each list's colour, the default where none was given.
+  static std::vector<std::string> group_colours(const GroupTable& table) {
+    std::vector<std::string> colours;
+    for (std::size_t g = 0; g < table.lists.size(); ++g) {
+      colours.push_back(table.colour(g).value_or(splice::kDefaultMarkColour));
+    }
+    return colours;
   }
 
   // With --dedent=auto the common indentation comes off afterwards instead.
@@ -235,6 +280,81 @@ splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
   return {opening, indent};
 }
 
+namespace {
+
+// Text for a double-quoted attribute value.
+std::string attribute_text(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '"') {
+      escaped += "&quot;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The face as a CSS font family list that ends in the generic monospace:
+// each name quoted unless it is already quoted or a generic family.
+std::string font_families(std::string_view face) {
+  static constexpr std::string_view kGeneric[] = {"monospace", "serif", "sans-serif", "cursive",
+                                                  "fantasy", "system-ui", "ui-monospace"};
+  std::string families;
+  std::string_view last;
+  for (std::string_view rest = face; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = trimmed(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (name.empty()) continue;
+    if (!families.empty()) families += ", ";
+    const bool bare = name.front() == '\'' || name.front() == '"' ||
+                      std::find(std::begin(kGeneric), std::end(kGeneric), name) != std::end(kGeneric);
+    if (bare) {
+      families += name;
+    } else {
+      families += '\'';
+      for (const char c : name) {
+        if (c == '\'' || c == '\\') families += '\\';
+        families += c;
+      }
+      families += '\'';
+    }
+    last = name;
+  }
+  if (last != "monospace") families += families.empty() ? "monospace" : ", monospace";
+  return families;
+}
+
+// A size that is a bare number is in pixels.
+std::string css_size(std::string_view size) {
+  const bool bare = !size.empty() && size.find_first_not_of("0123456789.") == std::string_view::npos;
+  return std::string(size) + (bare ? "px" : "");
+}
+
+}  // namespace
+
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width) {
+  const std::string indent = splice::make_spaces(indent_width);
+  std::string style = "font-family: " + font_families(o.font_face) + ";";
+  if (o.font_size_given) style += " font-size: " + css_size(o.font_size) + ";";
+  if (o.background_colour) style += " background-color: rgb(" + *o.background_colour + ");";
+  style += " overflow-x: auto;";
+  // The parser drops a line end right after "<pre>": the one written there
+  // keeps a listing's own first line end.
+  return {"\n" + indent + "<pre style=\"" + attribute_text(style) + "\">\n", indent, "</pre>"};
+}
+
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings) {
   RunOptions& o = run.options;
@@ -249,6 +369,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       std::string why;
       const bool loaded = splice::load_word_list(path, words, why);
       if (!loaded) warnings.push_back("cannot open keyword list '" + path + "': " + why);
+      if (loaded) run.list_files.push_back(path);
       add_list(run.keyword_groups, loaded, std::move(words));
     }
     if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
@@ -258,6 +379,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       std::string why;
       const bool loaded = splice::load_line_list(path, entries, why);
       if (!loaded) warnings.push_back("cannot open context list '" + path + "': " + why);
+      if (loaded) run.list_files.push_back(path);
       add_list(run.context_groups, loaded, std::move(entries));
     }
     if (begins(arg, "-h")) add_colour(run.context_groups, arg, "context", warnings);
@@ -268,7 +390,10 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       o.comment_colour = arg.substr(2);
       if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
     }
-    if (begins(arg, "-s") && !begins(arg, "-sp")) o.font_size = arg.substr(2);
+    if (begins(arg, "-s") && !begins(arg, "-sp")) {
+      o.font_size = arg.substr(2);
+      o.font_size_given = true;
+    }
     if (begins(arg, "-f")) o.font_face = arg.substr(2);
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }

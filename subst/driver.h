@@ -19,6 +19,7 @@ enum class SubstVariant { Subst, SubstPre };
 struct RunOptions {
   std::string comment_colour = splice::kDefaultCommentColour;
   std::string font_size = "4";
+  bool font_size_given = false;  // the <pre> form sets a size only when asked
   std::string font_face = "Courier New";
   std::optional<std::string> background_colour;
   bool line_numbers = false;
@@ -45,6 +46,7 @@ struct SubstRun {
   GroupTable keyword_groups;
   GroupTable context_groups;
   splice::DelimiterTable delimiters;
+  std::vector<std::string> list_files;  // every list file read, in order
 };
 
 // Reads the options (the arguments after the marker name) into `run`,
@@ -58,6 +60,10 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
 // What the page holds around the listing: the paragraph with its style and
 // font, and the closing marker's indentation.
 splice::PageLayout page_layout(const RunOptions& o, int indent_width);
+
+// The same in the <pre> form: the face, the size and the background become
+// the element's CSS.
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width);
 
 // Runs the whole program on `command_line` (without the program name).
 // Progress marks and the help and version texts go to `console`,

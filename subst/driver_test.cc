@@ -177,6 +177,47 @@ TEST(PageLayout, DefaultFontSizeHasNoUnit) {
   EXPECT_EQ("  ", layout.closing_indent);
 }
 
+TEST(PreLayout, FaceSizeAndBackgroundBecomeCss) {
+  const struct {
+    const char* name;
+    const char* face;
+    const char* size;  // nullptr: no -s
+    const char* background;
+    const char* style;
+  } cases[] = {
+      {"default face, no size", "Courier New", nullptr, nullptr,
+       "font-family: 'Courier New', monospace; overflow-x: auto;"},
+      {"a list that ends in monospace", "Courier New, monospace", nullptr, nullptr,
+       "font-family: 'Courier New', monospace; overflow-x: auto;"},
+      {"generic and quoted names stay", "\"Fira Code\", ui-monospace", nullptr, nullptr,
+       "font-family: &quot;Fira Code&quot;, ui-monospace, monospace; overflow-x: auto;"},
+      {"quote and backslash escaped", "It's\\", nullptr, nullptr,
+       "font-family: 'It\\'s\\\\', monospace; overflow-x: auto;"},
+      {"empty face", "", nullptr, nullptr, "font-family: monospace; overflow-x: auto;"},
+      {"bare size in pixels, background", "Courier New", "14", "248,248,240",
+       "font-family: 'Courier New', monospace; font-size: 14px; background-color: rgb(248,248,240); "
+       "overflow-x: auto;"},
+      {"size with a unit", "Courier New", "0.9em", nullptr,
+       "font-family: 'Courier New', monospace; font-size: 0.9em; overflow-x: auto;"},
+      {"markup in a value escaped", "a<b&c", nullptr, nullptr,
+       "font-family: 'a&lt;b&amp;c', monospace; overflow-x: auto;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions o;
+    o.font_face = c.face;
+    if (c.size) {
+      o.font_size = c.size;
+      o.font_size_given = true;
+    }
+    if (c.background) o.background_colour = c.background;
+    const splice::PageLayout layout = pre_layout(o, 2);
+    EXPECT_EQ("\n  <pre style=\"" + std::string(c.style) + "\">\n", layout.paragraph_opening);
+    EXPECT_EQ("  ", layout.closing_indent);
+    EXPECT_EQ("</pre>", layout.paragraph_closing);
+  }
+}
+
 TEST(RunSubst, LoneHelpOrVersionAnswersOnStandardOutput) {
   for (const SubstVariant variant : {SubstVariant::Subst, SubstVariant::SubstPre}) {
     const std::string name = variant == SubstVariant::Subst ? "subst" : "subst-pre";

@@ -53,7 +53,8 @@ class Subst1Program : public splice::PageProgram {
   int run_passes(splice::PassChain&, const splice::ListingOptions&, bool, splice::Status&) override {
     return 0;
   }
-  splice::PageLayout page_layout(int /*indent_width*/) const override {
+  splice::PageLayout page_layout(int /*indent_width*/,
+                                 const splice::ListingOptions& /*listing*/) const override {
     return {kParagraphOpening, ""};
   }
   splice::ListingStyle listing_style() const override { return {}; }

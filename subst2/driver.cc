@@ -94,7 +94,8 @@ class Subst2Program : public splice::PageProgram {
     return 0;
   }
 
-  splice::PageLayout page_layout(int /*indent_width*/) const override {
+  splice::PageLayout page_layout(int /*indent_width*/,
+                                 const splice::ListingOptions& /*listing*/) const override {
     return subst2::page_layout(opts_);
   }
 

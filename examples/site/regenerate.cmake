@@ -1,5 +1,6 @@
 # Regenerates the sample site's output pages (index.html, ring.html,
-# generic.html, licence.html, queue.html, countdown.html) from their template
+# generic.html, licence.html, queue.html, countdown.html, marked.html,
+# parts.html) from their template
 # pages, and vectors.html, which is its own template, in place, with the
 # built subst:
 #   cmake -DSUBST=build/release/bin/subst -P examples/site/regenerate.cmake
@@ -54,4 +55,12 @@ run_subst(queue.html . src/queue.c --in-place --region=take -ns -l --number-from
           -m${KEYWORDS}/c.txt -n0000ff "-fCourier New, monospace")
 # Python: `#` opens a comment to the line's end; numbered, keywords in blue.
 run_subst(countdown.htm src countdown.py -l "--line-comment=#" -m${KEYWORDS}/python.txt
+          -n0000ff "-fCourier New, monospace")
+# The greeter as one <pre> element a reader can copy from, numbered, the loop's
+# lines marked.
+run_subst(marked.htm src Greeter.java --format=pre --mark-lines=8-11 -l -m${KEYWORDS}/java.txt
+          -n0000ff "-fCourier New, monospace")
+# Four parts of one file in one run: regions named after '#', a range of lines
+# after ':', each line numbered as in the file.
+run_subst(parts.htm src --all --format=pre -ns -l --number-from=source -m${KEYWORDS}/c.txt
           -n0000ff "-fCourier New, monospace")

@@ -201,6 +201,138 @@ class ListingReader {
 
 Soundness unsound(std::string fault) { return {false, std::move(fault)}; }
 
+// The <pre> form read as a browser reads it: spans of a colour or a class,
+// marked lines' blocks, line numbers that are no text, entities, CR LF line
+// ends and plain bytes.
+class PreReader {
+ public:
+  PreReader(std::string_view page, std::size_t begin, std::size_t end, const ListingForm& form)
+      : page_(page), pos_(begin), end_(end), form_(form) {}
+
+  std::optional<std::string> read() {
+    bool line_start = true;
+    while (pos_ < end_) {
+      if (at("<span class=\"hl\">") || at("<span style=\"display:block;")) {
+        if (!line_start || !open_.empty()) return fault("a marked line's block that is not outermost at a line's start");
+        if (!skip_tag()) return fault("malformed block tag");
+        open_.push_back(true);
+        continue;
+      }
+      if (at("<span class=\"ln\">") || (at("<span style=\"") && tag().find("user-select:none") != std::string_view::npos)) {
+        if (auto f = line_number()) return f;
+        continue;
+      }
+      if (at("<span ")) {
+        const std::string_view t = tag();
+        const bool coloured = t.starts_with("<span style=\"color:#") || t.starts_with("<span class=\"");
+        if (!coloured || !skip_tag()) return fault("a span that is no colour");
+        open_.push_back(false);
+        continue;
+      }
+      if (at("</span>")) {
+        if (open_.empty()) return fault("'</span>' closes no span opened in the listing");
+        open_.pop_back();
+        pos_ += 7;
+        continue;
+      }
+      line_start = false;
+      const char c = page_[pos_];
+      if (at("\r\n")) {
+        text_ += '\n';
+        pos_ += 2;
+        line_start = true;
+        numbered_ = false;
+        continue;
+      }
+      if (c == '<' || c == '>') return fault("a '<' or '>' that is no span of the listing");
+      if (c == '\r' || c == '\n') return fault("a line end that is not CR LF");
+      if (c == '&') {
+        bool known = false;
+        for (const Entity& e : kEntities) {
+          if (at(e.name)) {
+            text_ += e.byte;
+            pos_ += e.name.size();
+            known = true;
+            break;
+          }
+        }
+        if (!known) return fault("'&' starts no entity");
+        continue;
+      }
+      text_ += c;
+      ++pos_;
+    }
+    if (!open_.empty()) return fault(std::to_string(open_.size()) + " spans still open at the listing's end");
+    return std::nullopt;
+  }
+
+  const std::string& text() const { return text_; }
+
+ private:
+  bool at(std::string_view s) const { return page_.substr(pos_, end_ - pos_).starts_with(s); }
+  // The tag at pos_, up to its '>'.
+  std::string_view tag() const {
+    const std::size_t close = page_.find('>', pos_);
+    return close >= end_ ? std::string_view() : page_.substr(pos_, close + 1 - pos_);
+  }
+  bool skip_tag() {
+    const std::string_view t = tag();
+    if (t.empty() || t.back() != '>' || !t.ends_with("\">")) return false;
+    pos_ += t.size();
+    return true;
+  }
+  // A number's span: spaces, the digits, one space; once a line, when asked.
+  std::optional<std::string> line_number() {
+    if (!form_.line_numbers || numbered_) return fault("a line number where none belongs");
+    numbered_ = true;
+    if (!skip_tag()) return fault("malformed line-number tag");
+    const std::size_t close = page_.find("</span>", pos_);
+    if (close >= end_) return fault("an unclosed line number");
+    const std::string_view shown = page_.substr(pos_, close - pos_);
+    const std::size_t digits = shown.find_first_not_of(' ');
+    if (digits == std::string_view::npos || !shown.ends_with(' ') ||
+        shown.substr(digits, shown.size() - 1 - digits).find_first_not_of("0123456789") !=
+            std::string_view::npos) {
+      return fault("a line number that is not spaces, digits and a space");
+    }
+    pos_ = close + 7;
+    return std::nullopt;
+  }
+  std::string fault(const std::string& what) const {
+    const std::size_t before = std::min(pos_, kContext);
+    return "at page offset " + std::to_string(pos_) + ": " + what + "\n  page there: " +
+           quoted(page_.substr(pos_ - before, before)) + " >>> " + quoted(page_.substr(pos_, kContext));
+  }
+
+  std::string_view page_;
+  std::size_t pos_;
+  std::size_t end_;
+  const ListingForm& form_;
+  std::vector<bool> open_;  // each open span: whether it is a marked line's block
+  std::string text_;
+  bool numbered_ = false;
+};
+
+Soundness check_pre_listing(std::string_view page, std::size_t close, std::string_view source,
+                            const ListingForm& form) {
+  const std::size_t end = page.rfind("</pre>", close);
+  const std::size_t tag = page.rfind("<pre ", end);
+  const std::size_t begin = tag == std::string_view::npos ? tag : page.find(">\r\n", tag);
+  if (end == std::string_view::npos || begin == std::string_view::npos || begin >= end) {
+    return unsound("no <pre> element before the closing marker");
+  }
+  // The line end after the start tag is the parser's, not the text's.
+  PreReader reader(page, begin + 3, end, form);
+  if (auto fault = reader.read()) return unsound(*fault);
+  const std::string want = expected_listing_text(source);
+  if (reader.text() == want) return {true, ""};
+  const auto [w, g] = std::mismatch(want.begin(), want.end(), reader.text().begin(), reader.text().end());
+  const std::size_t i = static_cast<std::size_t>(w - want.begin());
+  return unsound("the text differs from the source at its byte " + std::to_string(i) +
+                 ": the page reads " + quoted(std::string_view(reader.text()).substr(i, kContext)) +
+                 " where the source has " + quoted(std::string_view(want).substr(i, kContext)));
+}
+
 }  // namespace
 
 std::string expected_listing_text(std::string_view source) {
@@ -250,6 +382,11 @@ bool word_byte(char c) { return colour_byte(c); }
 
 Soundness check_listing(std::string_view page, std::string_view marker_name,
                         std::string_view source, const ListingForm& form) {
+  if (form.pre) {
+    const std::size_t close = page.find("<!-- fin substitution " + std::string(marker_name) + " -->");
+    if (close == std::string_view::npos) return unsound("no closing marker for '" + std::string(marker_name) + "'");
+    return check_pre_listing(page, close, source, form);
+  }
   std::optional<ListingReader> reader;
   if (auto fault = read_listing(page, marker_name, form, reader)) return unsound(*fault);
 

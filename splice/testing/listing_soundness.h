@@ -16,6 +16,7 @@ struct ListingForm {
   int indent_width = 0;               // spaces before the marker in the template page
   std::string line_break = "<br />";  // "<br>" for the second generation
   bool indent_lines = true;           // the indent width and two spaces after each break
+  bool pre = false;                   // one <pre> element of spans (the rest is not read)
 };
 
 struct Soundness {
@@ -31,9 +32,11 @@ std::string expected_listing_text(std::string_view source);
 // ">@" before them is text), or npos. A listing of such a source shows tags of the author's, not text.
 std::size_t raw_html_at(std::string_view source);
 
-// Checks the listing paragraph that stands before the closing marker of
-// `marker_name` in `page` (the output page's bytes, CR LF line ends) against
-// `source`, the source file's bytes.
+// Checks the listing paragraph (or <pre> element) that stands before the
+// closing marker of `marker_name` in `page` (the output page's bytes, CR LF
+// line ends) against `source`, the source file's bytes. In a <pre> element
+// spans nest, a marked line's block is outermost, and line numbers are
+// spans of their own, not text.
 Soundness check_listing(std::string_view page, std::string_view marker_name,
                         std::string_view source, const ListingForm& form);
 

@@ -11,6 +11,7 @@
 #include "splice/marking.h"
 #include "splice/page_writer.h"
 #include "splice/region.h"
+#include "splice/line_list.h"
 #include "splice/template.h"
 #include "splice/text_edit.h"
 #include "splice/text_layout.h"
@@ -65,6 +66,9 @@ std::optional<std::string> render_subst_page(std::string_view source,
   std::optional<std::string> laid_out = laid_out_source(source, settings);
   if (!laid_out) return std::nullopt;
   std::string& text = *laid_out;
+  splice::OutputForm form;
+  if (settings.pre) form.format = splice::ListingFormat::Pre;
+  form.classes = settings.classes;
   // A pass marks its list one word (one pair) after the other; marking them
   // one at a time here shows a text that runs away before it eats memory.
   for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
@@ -72,7 +76,7 @@ std::optional<std::string> render_subst_page(std::string_view source,
     for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
       splice::mark_in_context(text, {entries[i], entries[i + 1]},
                               colour_of(settings.context_colours, g), delimiters,
-                              settings.line_comment);
+                              settings.line_comment, {form, "g" + std::to_string(g + 1)});
       if (text.size() > max_text) return std::nullopt;
     }
   }
@@ -82,7 +86,8 @@ std::optional<std::string> render_subst_page(std::string_view source,
   how.one_sweep = settings.one_sweep;
   for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
     splice::mark_keywords(text, settings.keyword_lists[g], colour_of(settings.keyword_colours, g),
-                          delimiters, how, settings.line_comment);
+                          delimiters, how, settings.line_comment,
+                          {form, "k" + std::to_string(g + 1)});
     if (text.size() > max_text) return std::nullopt;
   }
   platform::from_text_mode_in_place(text);
@@ -92,10 +97,21 @@ std::optional<std::string> render_subst_page(std::string_view source,
   splice::RenderOptions render;
   render.comment_colour = settings.comment_colour;
   render.line_numbers = settings.line_numbers;
+  render.form = form;
+  if (!settings.mark_lines.empty()) render.marked_lines = *splice::parse_line_list(settings.mark_lines);
+  if (settings.pre) {
+    render.line_break.clear();
+    render.indent_lines = false;
+  }
   const splice::MarkupContext ctx{render, delimiters, scan.indent_width, settings.line_comment};
   const std::string indent = splice::make_spaces(scan.indent_width);
-  const splice::PageLayout layout{
-      "\n" + indent + "<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">", indent};
+  const splice::PageLayout layout =
+      settings.pre
+          ? splice::PageLayout{"\n" + indent + "<pre style=\"font-family: monospace;\">\n", indent,
+                               "</pre>"}
+          : splice::PageLayout{
+                "\n" + indent + "<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">",
+                indent};
   splice::RenderState state;
   std::string page;
   splice::PageWriter writer(
@@ -139,7 +155,7 @@ std::optional<Soundness> subst_keyword_marks(std::string_view source, const Subs
 }
 
 ListingForm subst_listing_form(const SubstSettings& settings) {
-  return {settings.line_numbers, kIndent, "<br />", true};
+  return {settings.line_numbers, kIndent, "<br />", true, settings.pre};
 }
 
 std::optional<Soundness> subst_listing_soundness(std::string_view source,
@@ -165,6 +181,8 @@ std::string describe(std::string_view source, const SubstSettings& settings) {
   if (settings.tab_width != 0) out += "\n  --tab-width=" + std::to_string(settings.tab_width);
   if (!settings.region.empty()) out += "\n  --region=" + quoted(settings.region);
   if (settings.dedent_auto) out += "\n  --dedent=auto";
+  if (settings.pre) out += settings.classes ? "\n  --classes" : "\n  --format=pre";
+  if (!settings.mark_lines.empty()) out += "\n  --mark-lines=" + settings.mark_lines;
   return out;
 }
 

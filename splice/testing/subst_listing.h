@@ -26,6 +26,9 @@ struct SubstSettings {
   int tab_width = 0;                                    // --tab-width, 0: tabs kept
   std::string region;                                   // --region, empty: the whole source
   bool dedent_auto = false;                             // --dedent=auto
+  bool pre = false;                                     // --format=pre
+  bool classes = false;                                 // --classes (with pre)
+  std::string mark_lines;                               // --mark-lines, empty: none
   bool one_sweep = true;  // false: the keyword passes take a sweep for every word
 };
 
@@ -48,7 +51,8 @@ std::optional<std::string> render_subst_page(
 // How that page writes its listing's line ends.
 ListingForm subst_listing_form(const SubstSettings& settings);
 
-// Renders `source` and checks its listing against the laid-out source. A
+// Renders `source` and checks its listing against the laid-out source (in
+// the form the settings ask for). A
 // source that asks for raw HTML, that lacks its region, or whose marked text
 // outgrows `max_text`, gives nullopt: no check applies.
 std::optional<Soundness> subst_listing_soundness(

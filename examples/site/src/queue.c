@@ -25,3 +25,9 @@ bool queue_take(struct queue *q, int *item) {
   return true;
 }
 //////// take
+
+//////// sound
+bool queue_is_sound(const struct queue *q) {
+  return q->first >= 0 && q->first < (int)(sizeof q->items / sizeof q->items[0]) && q->count >= 0 && q->count <= (int)(sizeof q->items / sizeof q->items[0]) && (q->count == 0 || (q->first + q->count - 1) % (int)(sizeof q->items / sizeof q->items[0]) != q->first || q->count == 1);  /* every index in range */
+}
+//////// sound

@@ -1,0 +1,1 @@
+page.html: page.htm src/a$$b\#c.txt

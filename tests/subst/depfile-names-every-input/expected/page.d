@@ -1,0 +1,1 @@
+page.html: page.htm my\ src/a.txt k.txt ctx.txt
