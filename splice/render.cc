@@ -15,11 +15,6 @@ std::string pad_number3(std::string_view digits) {
   return padded;
 }
 
-namespace {
-
-// An option's value inside a double-quoted attribute of the <pre> form: it
-// cannot end the attribute or start markup. (The paragraph form writes it as
-// pages always had it.)
 std::string attribute_text(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
@@ -35,8 +30,6 @@ std::string attribute_text(std::string_view text) {
   }
   return escaped;
 }
-
-}  // namespace
 
 std::string OutputForm::colour_tag(std::string_view colour, std::string_view class_name) const {
   std::string tag;

@@ -74,6 +74,11 @@ struct RenderOptions {
   std::string mark_colour = kDefaultMarkLineColour;
 };
 
+// An option's value inside a double-quoted attribute of the <pre> form: it
+// cannot end the attribute or start markup. (The paragraph form writes values
+// as pages always had them.)
+std::string attribute_text(std::string_view text);
+
 // `count` spaces.
 std::string make_spaces(int count);
 

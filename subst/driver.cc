@@ -282,23 +282,6 @@ splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
 
 namespace {
 
-// Text for a double-quoted attribute value.
-std::string attribute_text(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') {
-      escaped += "&amp;";
-    } else if (c == '"') {
-      escaped += "&quot;";
-    } else if (c == '<') {
-      escaped += "&lt;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -352,7 +335,7 @@ splice::PageLayout pre_layout(const RunOptions& o, int indent_width) {
   style += " overflow-x: auto;";
   // The parser drops a line end right after "<pre>": the one written there
   // keeps a listing's own first line end.
-  return {"\n" + indent + "<pre style=\"" + attribute_text(style) + "\">\n", indent, "</pre>"};
+  return {"\n" + indent + "<pre style=\"" + splice::attribute_text(style) + "\">\n", indent, "</pre>"};
 }
 
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
