@@ -12,6 +12,7 @@
 #include "splice/page_io.h"
 #include "splice/page_run.h"
 #include "splice/region.h"
+#include "splice/render.h"
 
 namespace subst {
 
