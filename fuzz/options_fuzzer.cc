@@ -3,7 +3,8 @@
 // the lone --help and --version and the usage error of
 // every run, and valpatch's run (it has no separate parser: its arguments
 // are read where they are used). Checks the parsers' contracts: one
-// delimiter pair per -c, one group per list that loads and one warning per
+// delimiter pair per -c that can open and a warning for each that cannot,
+// one group per list that loads and one warning per
 // list that does not (subst), one list per -m and one colour per -n
 // (subst2), one warning per argument no option takes and per colour that
 // colours nothing or is not six hex digits (both), the marker
@@ -103,18 +104,34 @@ void warn_of_value(const std::string& arg, std::vector<std::string>& warnings) {
 // takes, naming it, and the colour warnings `colours`, each kind in order.
 void check_warnings(const std::vector<std::string>& warnings, std::size_t failed,
                     const std::vector<std::string>& unknown, const std::vector<std::string>& colours,
-                    const std::string& prog) {
-  fuzz::check(warnings.size() == failed + unknown.size() + colours.size(),
-              prog + ": not one warning per unreadable list, per argument no row takes and per "
-                     "colour that colours nothing or is no hex colour");
-  std::vector<std::string> want, seen, seen_colours;
+                    const std::vector<std::string>& pairs, const std::string& prog) {
+  fuzz::check(warnings.size() == failed + unknown.size() + colours.size() + pairs.size(),
+              prog + ": not one warning per unreadable list, per argument no row takes, per "
+                     "colour that colours nothing or is no hex colour and per pair that never opens");
+  std::vector<std::string> want, seen, seen_colours, seen_pairs;
   for (const std::string& a : unknown) want.push_back("ignoring unknown option '" + a + "'");
   for (const std::string& w : warnings) {
     if (begins(w, "ignoring unknown option ")) seen.push_back(w);
     if (begins(w, "ignoring colour ") || begins(w, "colour ")) seen_colours.push_back(w);
+    if (begins(w, "ignoring comment pair ")) seen_pairs.push_back(w);
   }
   fuzz::check(seen == want, prog + ": wrong arguments warned of");
   fuzz::check(seen_colours == colours, prog + ": wrong colours warned of");
+  fuzz::check(seen_pairs == pairs, prog + ": wrong comment pairs warned of");
+}
+
+// Whether a -c argument gives a pair that can open: its opener (the bytes
+// before the value's first '-', or all but the value's last byte without
+// one) is not empty and does not begin with '*', '/', '<' or '>'. A pair
+// that never opens is left out with a warning in `pairs`.
+bool takes_pair(const std::string& arg, std::vector<std::string>& pairs) {
+  const std::string_view value = std::string_view(arg).substr(2);
+  const std::size_t dash = value.find('-');
+  const std::string_view opener =
+      dash != std::string_view::npos ? value.substr(0, dash) : value.substr(0, value.empty() ? 0 : value.size() - 1);
+  if (!opener.empty() && std::string_view("*/<>").find(opener[0]) == std::string_view::npos) return true;
+  pairs.push_back("ignoring comment pair '" + arg + "': it can never open");
+  return false;
 }
 
 // subst's colours of one kind: taken only while the latest list of that kind
@@ -216,6 +233,7 @@ void check_subst(const std::vector<Arg>& args) {
   bool line_numbers = false;
   std::vector<std::string> unknown;
   std::vector<std::string> colour_warnings;
+  std::vector<std::string> pair_warnings;
   ColourModel keyword_colours{"-n", "keyword"};
   ColourModel context_colours{"-h", "context"};
   for (const Arg& a : args) {
@@ -227,7 +245,7 @@ void check_subst(const std::vector<Arg>& args) {
     if (!meets_a_row(a.text, {"-r", "-ns", "-sp", "-m", "-n", "-g", "-h", "-c", "-p", "-q", "-s", "-f"})) {
       unknown.push_back(a.text);
     }
-    delimiters += begins(a.text, "-c");
+    if (begins(a.text, "-c")) delimiters += takes_pair(a.text, pair_warnings);
     line_numbers = line_numbers || a.text == "-l";
     if (!a.list) continue;
     if (!a.readable) ++failed;
@@ -240,7 +258,7 @@ void check_subst(const std::vector<Arg>& args) {
   fuzz::check(run.context_groups.lists.size() == contexts, "subst: not one group per context list");
   keyword_colours.finish(colour_warnings);
   context_colours.finish(colour_warnings);
-  check_warnings(warnings, failed, unknown, colour_warnings, "subst");
+  check_warnings(warnings, failed, unknown, colour_warnings, pair_warnings, "subst");
 }
 
 void check_subst2(const std::vector<Arg>& args) {
@@ -250,9 +268,10 @@ void check_subst2(const std::vector<Arg>& args) {
   std::size_t delimiters = 0, lists = 0, colours = 0, failed = 0;
   std::vector<std::string> unknown;
   std::vector<std::string> colour_warnings;
+  std::vector<std::string> pair_warnings;
   for (const Arg& a : args) {
     if (!meets_a_row(a.text, {"-m", "-n", "-c", "-p", "-s", "-f"})) unknown.push_back(a.text);
-    delimiters += begins(a.text, "-c");
+    if (begins(a.text, "-c")) delimiters += takes_pair(a.text, pair_warnings);
     colours += begins(a.text, "-n");
     if (begins(a.text, "-n")) warn_of_value(a.text, colour_warnings);
     if (begins(a.text, "-m")) {
@@ -268,7 +287,7 @@ void check_subst2(const std::vector<Arg>& args) {
     colour_warnings.push_back("ignoring colour '-n" + opts.colours[k] +
                               "': more colours than keyword lists");
   }
-  check_warnings(warnings, failed, unknown, colour_warnings, "subst2");
+  check_warnings(warnings, failed, unknown, colour_warnings, pair_warnings, "subst2");
 }
 
 void check_subst1(const std::vector<Arg>& args) {
