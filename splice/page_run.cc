@@ -33,6 +33,11 @@ std::string option_error(std::string_view arg, std::initializer_list<std::string
   return "unknown option '" + std::string(arg) + "'";
 }
 
+// Six hexadecimal digits.
+bool is_colour(std::string_view text) {
+  return text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
 // Takes one long option that shapes a listing; false with `why` when its
 // value is bad or it is none of them.
 bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& why) {
@@ -52,9 +57,18 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.tab_width = *whole_number(*t, 1);
   } else if (const auto c = value("--line-comment="); c && !c->empty()) {
     o.line_comment = std::string(*c);
+  } else if (const auto l = value("--syntax=")) {
+    if (*l != "auto" && !find_syntax(*l)) {
+      why = "unknown language in '" + std::string(arg) + "': the languages are " + language_names() +
+            " and auto";
+      return false;
+    }
+    o.syntax = std::string(*l);
+  } else if (const auto h = value("--string-colour="); h && is_colour(*h)) {
+    o.string_colour = std::string(*h);
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
-                             "--line-comment="});
+                             "--line-comment=", "--string-colour="});
     return false;
   }
   return true;
@@ -97,6 +111,7 @@ bool take_long_options(const Generation& generation, std::vector<std::string>& a
 struct Listing {
   std::string text;
   RenderState state;
+  ListingRenderer renderer;  // empty: the default rules
 };
 
 // Cuts the text to the named region when asked; false with `why` when the
@@ -138,8 +153,30 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
     status.error(why);
     return std::nullopt;
   }
+  // The language the listing is read as, if any: its passes then mark
+  // nothing, and its renderer colours the words.
+  ListingOptions source_layout = layout;
+  const Syntax* language = nullptr;
+  if (layout.syntax == "auto") {
+    language = syntax_for_path(scan.source_file);
+    if (!language) {
+      status.warning("no language known for '" + scan.source_file +
+                     "': --syntax=auto keeps the default rules");
+    }
+  } else if (!layout.syntax.empty()) {
+    language = find_syntax(layout.syntax);
+  }
+  source_layout.syntax = language ? std::string(language->name) : std::string();
+  if (language) {
+    std::optional<ListingRenderer> renderer = program.syntax_renderer(*language, layout, why);
+    if (!renderer) {
+      status.error(why);
+      return std::nullopt;
+    }
+    listing.renderer = std::move(*renderer);
+  }
   PassChain chain(std::move(listing.text));
-  const int lines_before = program.run_passes(chain, layout, layout.region.has_value(), status);
+  const int lines_before = program.run_passes(chain, source_layout, layout.region.has_value(), status);
   listing.text = chain.take_listing();
   if (layout.dedent_auto) remove_common_indentation(listing.text);
   if (layout.number_from) listing.state.line_counter = *layout.number_from;
@@ -221,7 +258,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
     std::optional<Listing> listing = make_listing(generation, scan, cmd->listing, program, status);
     if (!listing) return 1;
     splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width),
-                       std::move(listing->state)});
+                       std::move(listing->state), std::move(listing->renderer)});
   }
   return finish_page(generation, *cmd, page, splices, output_path(*cmd), program, status);
 }

@@ -14,6 +14,7 @@
 #include "splice/markup.h"
 #include "splice/pass_chain.h"
 #include "splice/status.h"
+#include "splice/syntax.h"
 #include "splice/template.h"
 
 namespace splice {
@@ -33,6 +34,8 @@ struct ListingOptions {
   bool number_from_source = false;    // --number-from=source
   int tab_width = 0;                  // --tab-width=N; 0: tabs stay
   std::string line_comment;           // --line-comment=TEXT; empty: none
+  std::string syntax;                 // --syntax=LANG: a language's name or "auto"; empty: none
+  std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
 };
 
 class PageProgram {
@@ -50,6 +53,16 @@ class PageProgram {
   // The paragraph around the listing and the closing marker's indentation.
   virtual PageLayout page_layout(int indent_width) const = 0;
   virtual ListingStyle listing_style() const = 0;
+  // How a listing read as `language` is rendered, with the program's word
+  // lists; none with `why` when that cannot be done.
+  virtual std::optional<ListingRenderer> syntax_renderer(const Syntax& language,
+                                                         const ListingOptions& layout,
+                                                         std::string& why) {
+    (void)language;
+    (void)layout;
+    why = "--syntax is not taken here";
+    return std::nullopt;
+  }
 };
 
 // The command line once its long options are taken out.

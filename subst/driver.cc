@@ -3,6 +3,8 @@
 #include "subst/driver.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
@@ -10,6 +12,7 @@
 #include "splice/page_io.h"
 #include "splice/page_run.h"
 #include "splice/region.h"
+#include "splice/syntax.h"
 
 namespace subst {
 
@@ -34,6 +37,13 @@ void add_list(GroupTable& table, bool loaded, std::vector<std::string> list) {
 
 void add_colour(GroupTable& table, const std::string& colour) {
   if (table.latest_list_loaded) table.colours.push_back(colour);
+}
+
+// The list shipped for a language: in share/listing-tools/keywords beside the
+// programs' bin folder, installed or in the build tree alike.
+std::string shipped_keyword_list(std::string_view language) {
+  return platform::program_directory() + "/../share/listing-tools/keywords/" + std::string(language) +
+         ".txt";
 }
 
 const char* program_name(SubstVariant variant) {
@@ -126,6 +136,7 @@ class SubstProgram : public splice::PageProgram {
   void parse_options(const std::vector<std::string>& options, splice::Status& status) override {
     std::vector<std::string> warnings;
     subst::parse_options(options, run_, warnings);
+    for (const std::string& arg : options) given_keyword_list_ = given_keyword_list_ || begins(arg, "-m");
     for (const std::string& w : warnings) status.warning(w);
   }
 
@@ -137,13 +148,15 @@ class SubstProgram : public splice::PageProgram {
     // Each listing of a page gets its default dedent, wherever its marker stands.
     default_dedent_pending_ = true;
     const std::string_view line_comment = layout.line_comment;
-    for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
+    // A listing read as its language gets its words coloured as it is rendered.
+    const bool marking = layout.syntax.empty();
+    for (std::size_t g = 0; marking && g < run_.context_groups.lists.size(); ++g) {
       pass(chain, status, [&](std::string& text) {
         return splice::mark_in_context(text, run_.context_groups.lists[g],
                                        run_.context_groups.colour(g), run_.delimiters, line_comment);
       });
     }
-    for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
+    for (std::size_t g = 0; marking && g < run_.keyword_groups.lists.size(); ++g) {
       pass(chain, status, [&](std::string& text) {
         return splice::mark_keywords(text, run_.keyword_groups.lists[g],
                                      run_.keyword_groups.colour(g), run_.delimiters, {}, line_comment);
@@ -161,6 +174,18 @@ class SubstProgram : public splice::PageProgram {
 
   splice::ListingStyle listing_style() const override {
     return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters};
+  }
+
+  std::optional<splice::ListingRenderer> syntax_renderer(const splice::Syntax& language,
+                                                         const splice::ListingOptions& layout,
+                                                         std::string& why) override {
+    const splice::WordTables* words = word_tables(language, why);
+    if (!words) return std::nullopt;
+    const splice::SyntaxColours colours{*words, layout.string_colour};
+    return [&language, colours](std::string_view listing, const splice::MarkupContext& ctx,
+                                splice::RenderState& st, const splice::TextSink& emit) {
+      splice::render_syntax_listing(listing, language, colours, ctx, st, emit);
+    };
   }
 
  private:
@@ -191,8 +216,39 @@ class SubstProgram : public splice::PageProgram {
     return {run_.options.region_dedent, run_.options.no_default_dedent};
   }
 
+  // The word tables of a language: the groups' lists, or without any -m the
+  // list shipped for the language. Made once per language and kept for the run.
+  const splice::WordTables* word_tables(const splice::Syntax& language, std::string& why) {
+    std::unique_ptr<splice::WordTables>& tables = word_tables_[std::string(language.name)];
+    if (tables) return tables.get();
+    auto made = std::make_unique<splice::WordTables>();
+    for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
+      made->add_contexts(run_.context_groups.lists[g],
+                         run_.context_groups.colour(g).value_or(splice::kDefaultMarkColour));
+    }
+    for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
+      made->add_keywords(run_.keyword_groups.lists[g],
+                         run_.keyword_groups.colour(g).value_or(splice::kDefaultMarkColour));
+    }
+    if (!given_keyword_list_) {
+      const std::string path = shipped_keyword_list(language.name);
+      std::vector<std::string> words;
+      std::string err;
+      if (!splice::load_word_list(path, words, err)) {
+        why = "cannot open the keyword list of --syntax=" + std::string(language.name) + " '" +
+              path + "': " + err;
+        return nullptr;
+      }
+      made->add_keywords(words, splice::kDefaultMarkColour);
+    }
+    tables = std::move(made);
+    return tables.get();
+  }
+
   SubstVariant variant_;
   SubstRun run_;
+  bool given_keyword_list_ = false;  // some -m was given, loaded or not
+  std::map<std::string, std::unique_ptr<splice::WordTables>> word_tables_;
   // The state of a listing's passes: the default dedent is made once, by the
   // first cut.
   bool default_dedent_pending_ = true;

@@ -1,0 +1,3 @@
+#include "splice/syntax.h"
+
+#include <gtest/gtest.h>
