@@ -62,6 +62,7 @@ constexpr Syntax kC{
     .digit_separator = true,
     .preprocessor = true,
     .header_directives = "include include_next import",
+    .if_zero_comment = true,
 };
 
 constexpr Syntax kCpp{
@@ -75,6 +76,7 @@ constexpr Syntax kCpp{
     .digit_separator = true,
     .preprocessor = true,
     .header_directives = "include include_next import",
+    .if_zero_comment = true,
 };
 
 constexpr Syntax kCSharp{

@@ -188,6 +188,7 @@ class Lexer {
         case State::Line: line_step(); break;
         case State::Pair: pair_step(); break;
         case State::Literal: literal_step(); break;
+        case State::Dead: dead_step(); break;
       }
     }
     if (state_ != State::Code) sink_.close();
@@ -195,7 +196,7 @@ class Lexer {
   }
 
  private:
-  enum class State { Code, Block, Line, Pair, Literal };
+  enum class State { Code, Block, Line, Pair, Literal, Dead };
 
   bool at(std::size_t i, std::string_view s) const {
     return !s.empty() && text_.substr(std::min(i, text_.size())).starts_with(s);
@@ -382,6 +383,17 @@ class Lexer {
     const std::size_t word_end = identifier_end(p);
     const std::string_view word = text_.substr(p, word_end - p);
     write_to(word_end);
+    if (word == "if" && syntax_.if_zero_comment) {
+      // Code the compiler never reads, as readers of C mark it: "#if 0".
+      p = word_end;
+      while (p < text_.size() && is_blank(byte(p))) ++p;
+      if (p < text_.size() && byte(p) == '0' && (p + 1 == text_.size() || (!ident_[byte(p + 1)] && byte(p + 1) != '.'))) {
+        write_to(p + 1);
+        dead_depth_ = 0;
+        open(ByteClass::Comment, ctx_.opts.comment_colour, State::Dead);
+      }
+      return;
+    }
     if (word.empty() || !listed(syntax_.header_directives, word, false)) return;
     p = word_end;
     while (p < text_.size() && is_blank(byte(p))) ++p;
@@ -501,6 +513,42 @@ class Lexer {
     if (i < text_.size()) raw_html();
   }
 
+  // The lines after "#if 0" up to the line of its own "#else", "#elif" or
+  // "#endif", nested conditionals counted.
+  void dead_step() {
+    std::size_t i = pos_;
+    for (; i < text_.size(); ++i) {
+      const unsigned char b = byte(i);
+      if (b == '\n' && ends_dead_code(i + 1)) {
+        close_at(i + 1);
+        line_start_ = true;
+        return;
+      }
+      if ((b == '<' || b == '/') && (at(i, "<@") || at(i, "/*#"))) break;
+    }
+    write_to(i);
+    if (i < text_.size()) raw_html();
+  }
+
+  // Whether the line at `p` ends the dead code; counts the conditionals it opens and closes.
+  bool ends_dead_code(std::size_t p) {
+    while (p < text_.size() && is_blank(byte(p))) ++p;
+    if (p >= text_.size() || byte(p) != '#') return false;
+    ++p;
+    while (p < text_.size() && is_blank(byte(p))) ++p;
+    const std::string_view word = text_.substr(p, identifier_end(p) - p);
+    if (word == "if" || word == "ifdef" || word == "ifndef") {
+      ++dead_depth_;
+      return false;
+    }
+    if (word == "endif") {
+      if (dead_depth_ == 0) return true;
+      --dead_depth_;
+      return false;
+    }
+    return dead_depth_ == 0 && (word == "else" || word == "elif" || word == "elifdef" || word == "elifndef");
+  }
+
   std::string_view text_;
   const Syntax& syntax_;
   const SyntaxColours& colours_;
@@ -517,6 +565,7 @@ class Lexer {
   std::size_t pair_ = 0;     // with State::Pair: whose opener it was
   const LiteralForm* form_ = nullptr;  // with State::Literal
   std::string closer_;       // with State::Literal
+  int dead_depth_ = 0;       // with State::Dead: the conditionals opened inside it
 };
 
 }  // namespace

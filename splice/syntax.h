@@ -48,6 +48,7 @@ struct Syntax {
   bool digit_separator = false;       // a ' inside a number is a digit, not a quote
   bool preprocessor = false;          // '#' first on a line opens a directive
   std::string_view header_directives = {};  // directives whose "<...>" is a literal
+  bool if_zero_comment = false;       // "#if 0" up to its "#else", "#elif" or "#endif" is a comment
   char verbatim_identifier = 0;       // C#'s '@': "@class" is a name, not a keyword
 };
 
