@@ -8,12 +8,14 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "splice/marking.h"
+#include "splice/syntax.h"
 #include "splice/testing/random_listing.h"
 #include "splice/testing/subst_listing.h"
 
@@ -124,6 +126,48 @@ TEST(SubstListing, RandomSourcesAreSound) {
   EXPECT_GT(checked, kCases * 9 / 10);
 }
 
+// The literal and preprocessor forms of the languages, for sources read with --syntax.
+constexpr std::string_view kLiteralBits[] = {
+    "'", "\"", "'''", "\"\"\"", "`", "R\"x(", ")x\"", "@\"", "$\"", "$@\"", "\\", "\\\n",
+    "#if 0\n", "#endif\n", "\n#include <", "u8\"", "rb'", "1'000", "${", "\"\"\"\"",
+};
+
+// Some literal forms put in at random places.
+std::string with_literals(const Pick& pick, std::string source) {
+  for (std::size_t n = pick(8); n > 0; --n) {
+    source.insert(pick(source.size() + 1), kLiteralBits[pick(std::size(kLiteralBits))]);
+  }
+  return source;
+}
+
+// Read as any of the languages, with literals coloured or not, every random
+// source still reads as itself.
+TEST(SubstListing, RandomSourcesAreSoundWithSyntax) {
+  std::mt19937 rng(20261214);
+  const Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : rng() % n; };
+  const std::span<const splice::Syntax* const> languages = splice::languages();
+  constexpr int kCases = 3000;
+  constexpr int kShown = 3;
+  int checked = 0;
+  int unsound = 0;
+  for (int i = 0; i < kCases; ++i) {
+    ListingCase c = random_listing_case(pick, 40);
+    c.source = with_literals(pick, c.source);
+    c.settings.syntax = languages[pick(languages.size())]->name;
+    if (pick(2) == 0) c.settings.string_colour = "a00000";
+    const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
+    if (!got) continue;
+    ++checked;
+    if (got->sound) continue;
+    if (++unsound <= kShown) {
+      ADD_FAILURE() << "case " << i << ": " << got->fault << "\n" << describe(c.source, c.settings);
+    }
+  }
+  EXPECT_EQ(0, unsound) << "of " << checked << " sources checked (the first " << kShown
+                        << " are shown)";
+  EXPECT_GT(checked, kCases * 8 / 10);
+}
+
 std::string read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -162,13 +206,26 @@ TEST(SubstListing, SystemHeadersAreSound) {
   c_run.line_numbers = true;
   SubstSettings cpp_run = c_run;
   cpp_run.keyword_lists = {list("cpp.txt")};
+  // Read as their language, each with its literals coloured.
+  SubstSettings c_syntax = c_run;
+  c_syntax.syntax = "c";
+  c_syntax.string_colour = "a00000";
+  SubstSettings cpp_syntax = cpp_run;
+  cpp_syntax.syntax = "cpp";
+  cpp_syntax.string_colour = "a00000";
 
   std::vector<std::pair<fs::path, const SubstSettings*>> files;
   for (const fs::directory_entry& e : fs::directory_iterator(include)) {
-    if (e.is_regular_file() && e.path().extension() == ".h") files.emplace_back(e.path(), &c_run);
+    if (e.is_regular_file() && e.path().extension() == ".h") {
+      files.emplace_back(e.path(), &c_run);
+      files.emplace_back(e.path(), &c_syntax);
+    }
   }
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(include / "c++")) {
-    if (e.is_regular_file()) files.emplace_back(e.path(), &cpp_run);
+    if (e.is_regular_file()) {
+      files.emplace_back(e.path(), &cpp_run);
+      files.emplace_back(e.path(), &cpp_syntax);
+    }
   }
   std::sort(files.begin(), files.end());
 
@@ -185,7 +242,7 @@ TEST(SubstListing, SystemHeadersAreSound) {
     }
     const std::optional<Soundness> got = subst_listing_soundness(source, *settings, kMaxText);
     if (got && got->sound) continue;
-    names += "\n  " + name;
+    names += "\n  " + name + (settings->syntax.empty() ? "" : " --syntax=" + settings->syntax);
     if (++unsound <= kShown) {
       ADD_FAILURE() << name << ": " << (got ? got->fault : "its marks grew without bound");
     }

@@ -10,6 +10,7 @@
 #include "splice/marking.h"
 #include "splice/page_writer.h"
 #include "splice/region.h"
+#include "splice/syntax.h"
 #include "splice/template.h"
 #include "splice/text_layout.h"
 
@@ -63,9 +64,22 @@ std::optional<std::string> render_subst_page(std::string_view source,
   std::optional<std::string> laid_out = laid_out_source(source, settings);
   if (!laid_out) return std::nullopt;
   std::string& text = *laid_out;
+  const splice::Syntax* syntax = settings.syntax.empty() ? nullptr : splice::find_syntax(settings.syntax);
+  splice::WordTables words;
+  if (syntax) {
+    // Read as its language, the listing is coloured as it is rendered.
+    for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
+      words.add_contexts(settings.context_lists[g],
+                         colour_of(settings.context_colours, g).value_or(splice::kDefaultMarkColour));
+    }
+    for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
+      words.add_keywords(settings.keyword_lists[g],
+                         colour_of(settings.keyword_colours, g).value_or(splice::kDefaultMarkColour));
+    }
+  }
   // A pass marks its list one word (one pair) after the other; marking them
   // one at a time here shows a text that runs away before it eats memory.
-  for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
+  for (std::size_t g = 0; !syntax && g < settings.context_lists.size(); ++g) {
     const std::vector<std::string>& entries = settings.context_lists[g];
     for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
       splice::mark_in_context(text, {entries[i], entries[i + 1]},
@@ -74,7 +88,7 @@ std::optional<std::string> render_subst_page(std::string_view source,
       if (text.size() > max_text) return std::nullopt;
     }
   }
-  for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
+  for (std::size_t g = 0; !syntax && g < settings.keyword_lists.size(); ++g) {
     for (const std::string& word : settings.keyword_lists[g]) {
       splice::mark_keywords(text, {word}, colour_of(settings.keyword_colours, g), delimiters, {},
                             settings.line_comment);
@@ -92,14 +106,21 @@ std::optional<std::string> render_subst_page(std::string_view source,
   const std::string indent = splice::make_spaces(scan.indent_width);
   const splice::PageLayout layout{
       "\n" + indent + "<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">", indent};
-  splice::RenderState state;
   std::string page;
+  splice::ListingRenderer renderer;
+  if (syntax) {
+    renderer = [&](std::string_view listing, const splice::MarkupContext& at, splice::RenderState& st,
+                   const splice::TextSink& emit) {
+      splice::render_syntax_listing(listing, *syntax, {words, settings.string_colour}, at, st, emit);
+    };
+  }
+  std::vector<splice::Splice> splices{{scan, text, layout, {}, renderer}};
   splice::PageWriter writer(
       [&](std::string_view bytes, std::string&) {
         page += bytes;
         return true;
       });
-  splice::splice_page(kTemplate, scan, text, layout, ctx, state,
+  splice::splice_page(kTemplate, splices, ctx, false,
                       [&](std::string_view piece) { writer.write(piece); });
   std::string err;
   writer.finish(err);
@@ -133,6 +154,8 @@ std::string describe(std::string_view source, const SubstSettings& settings) {
   if (settings.tab_width != 0) out += "\n  --tab-width=" + std::to_string(settings.tab_width);
   if (!settings.region.empty()) out += "\n  --region=" + quoted(settings.region);
   if (settings.dedent_auto) out += "\n  --dedent=auto";
+  if (!settings.syntax.empty()) out += "\n  --syntax=" + settings.syntax;
+  if (!settings.string_colour.empty()) out += "\n  --string-colour=" + settings.string_colour;
   return out;
 }
 

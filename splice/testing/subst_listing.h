@@ -26,6 +26,8 @@ struct SubstSettings {
   int tab_width = 0;                                    // --tab-width, 0: tabs kept
   std::string region;                                   // --region, empty: the whole source
   bool dedent_auto = false;                             // --dedent=auto
+  std::string syntax;                                   // --syntax=LANG, empty: the default rules
+  std::string string_colour;                            // --string-colour, empty: none
 };
 
 // The marker of the page that render_subst_page fills.

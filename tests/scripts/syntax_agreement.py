@@ -62,7 +62,7 @@ def preproc_literals(text, start, end, classes):
     i = start
     while i < end:
         q = text[i]
-        if q in '"\'':
+        if q in '"\'' and classes[i] == "c":
             j = i + 1
             while j < end and text[j] != q and text[j] != "\n":
                 j += 2 if text[j] == "\\" else 1
@@ -78,6 +78,7 @@ def reference_classes(lexer, text):
     """One class per character: c code, m comment, s literal, d directive word."""
     classes = ["c"] * len(text)
     directive_pending = False
+    preproc_spans = []  # runs of Comment.Preproc tokens, which split a macro's body anywhere
     for index, token, value in lexer.get_tokens_unprocessed(text):
         end = index + len(value)
         if token in Comment.PreprocFile:
@@ -103,9 +104,14 @@ def reference_classes(lexer, text):
                     directive_pending = False
                 else:
                     directive_pending = value.strip(" \t") == "#"
-            preproc_literals(text, body_start, end, classes)
+            if preproc_spans and preproc_spans[-1][1] == index:
+                preproc_spans[-1][1] = end
+            else:
+                preproc_spans.append([body_start, end])
         elif token not in Comment and value.strip():
             directive_pending = False
+    for start, end in preproc_spans:
+        preproc_literals(text, start, end, classes)
     return classes
 
 
