@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "splice/text_edit.h"
 
@@ -53,53 +54,78 @@ class HtmlSink {
   HtmlSink(std::string_view text, const MarkupContext& ctx, RenderState& st, const TextSink& emit,
            std::size_t block)
       : text_(text), ctx_(ctx), st_(st), emit_(emit), block_(block) {
-    for (const unsigned char c : {'\n', '\r', ' ', '"', '&', '<', '>'}) special_[c] = true;
-    out_.reserve(std::min(block, std::size_t{1} << 20) + 256);
+    // Each byte's form as render_char writes it, in normal and in raw mode;
+    // a line end alone needs render_char itself.
+    for (int raw = 0; raw < 2; ++raw) {
+      for (int c = 0; c < 256; ++c) {
+        std::string form;
+        RenderState probe;
+        probe.raw_mode = raw == 1;
+        if (c != '\n') render_char(static_cast<unsigned char>(c), ctx.opts, 0, probe, form);
+        forms_[raw][c].length = static_cast<unsigned char>(form.size());
+        std::copy(form.begin(), form.end(), forms_[raw][c].bytes);
+      }
+    }
+    buffer_.resize(std::min(block, std::size_t{1} << 20) + 4096);
   }
 
+  // Writes the bytes as render_char would: each form copied whole (its
+  // length counts), a line end through render_char itself.
   void text(std::size_t pos, std::size_t n) {
+    const Form* forms = forms_[st_.raw_mode ? 1 : 0];
     const char* p = text_.data() + pos;
     const char* const end = p + n;
     while (p < end) {
-      const char* q = p;
-      while (q < end && !special_[static_cast<unsigned char>(*q)]) ++q;
-      out_.append(p, static_cast<std::size_t>(q - p));
-      if (q == end) break;
-      render_char(static_cast<unsigned char>(*q), ctx_.opts, ctx_.indent_width, st_, out_);
-      p = q + 1;
+      char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
+      char* const o_start = o;
+      for (; p < end && *p != '\n'; ++p) {
+        const Form& f = forms[static_cast<unsigned char>(*p)];
+        std::memcpy(o, f.bytes, sizeof f.bytes);
+        o += f.length;
+      }
+      used_ += static_cast<std::size_t>(o - o_start);
+      if (p == end) break;
+      scratch_.clear();
+      render_char('\n', ctx_.opts, ctx_.indent_width, st_, scratch_);
+      append(scratch_);
+      ++p;
     }
   }
 
   void open(ByteClass, std::string_view colour) {
     tagged_ = !colour.empty();
     if (!tagged_) return;
-    out_ += "<font color=\"#";
-    out_ += colour;
-    out_ += "\">";
+    append("<font color=\"#");
+    append(colour);
+    append("\">");
   }
 
   void close() {
-    if (tagged_) out_ += "</font>";
+    if (tagged_) append("</font>");
     tagged_ = false;
   }
 
   // "<@" turns raw mode on and writes '<'; ">@" turns it off and writes '>'.
   void raw_switch(std::size_t, bool on) {
     st_.raw_mode = on;
-    out_ += on ? '<' : '>';
+    append(on ? "<" : ">");
   }
 
-  void raw_token(std::size_t, std::size_t, std::string_view written) { out_ += written; }
+  void raw_token(std::size_t, std::size_t, std::string_view written) { append(written); }
 
-  void start() { write_line_number(ctx_.opts, st_, out_); }
+  void start() {
+    scratch_.clear();
+    write_line_number(ctx_.opts, st_, scratch_);
+    append(scratch_);
+  }
 
   void maybe_flush() {
-    if (out_.size() >= block_) finish();
+    if (used_ >= block_) finish();
   }
 
   void finish() {
-    emit_(out_);
-    out_.clear();
+    emit_(std::string_view(buffer_.data(), used_));
+    used_ = 0;
   }
 
  private:
@@ -108,8 +134,25 @@ class HtmlSink {
   RenderState& st_;
   const TextSink& emit_;
   std::size_t block_;
-  std::string out_;
-  std::array<bool, 256> special_{};
+  // Room for `n` more bytes at the end of what is written; the buffer
+  // grows by doubling, so written pages cost no zero-filling per token.
+  char* room(std::size_t n) {
+    if (used_ + n > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, used_ + n));
+    return buffer_.data() + used_;
+  }
+  void append(std::string_view s) {
+    std::memcpy(room(s.size()), s.data(), s.size());
+    used_ += s.size();
+  }
+
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  std::string scratch_;  // a line end or number, as render_char writes it
+  struct Form {
+    char bytes[8] = {};
+    unsigned char length = 0;
+  };
+  Form forms_[2][256];
   bool tagged_ = false;
 };
 
@@ -172,18 +215,40 @@ class Lexer {
     stop_at(syntax.block_open);
     for (const LiteralForm& form : syntax.literals) stop_at(form.opener);
     if (syntax.verbatim_identifier) stop_[static_cast<unsigned char>(syntax.verbatim_identifier)] = true;
+    // The bytes that may begin something other than a word or a number.
+    for (int c = 0; c < 256; ++c) opens_[c] = stop_[c] && !ident_[c];
+    const auto opens_at = [&](std::string_view s) {
+      if (!s.empty()) opens_[static_cast<unsigned char>(s[0])] = true;
+    };
+    opens_at(ctx.line_comment);
+    for (const DelimiterPair& pair : ctx.delimiters) opens_at(pair.opener);
+    if (!ctx.line_comment.empty()) user_first_[static_cast<unsigned char>(ctx.line_comment[0])] = true;
+    for (const DelimiterPair& pair : ctx.delimiters) {
+      if (!pair.opener.empty()) user_first_[static_cast<unsigned char>(pair.opener[0])] = true;
+    }
+    opens_at(syntax.line_comment);
+    opens_at(syntax.block_open);
+    for (const LiteralForm& form : syntax.literals) {
+      opens_at(form.opener);
+      if (!form.opener.empty()) quote_[static_cast<unsigned char>(form.opener[0])] = true;
+    }
+    if (syntax.verbatim_identifier) opens_at(std::string_view(&syntax.verbatim_identifier, 1));
+    opens_['#'] = true;
   }
 
   void run() {
     sink_.start();
     while (pos_ < text_.size()) {
+      // Plain text is handed on in runs, not token by token, but never
+      // more than a block of it at a time.
+      if (pos_ - written_ >= kPendingText) emit();
       sink_.maybe_flush();
       if (raw_) {
         raw_step();
         continue;
       }
       switch (state_) {
-        case State::Code: code_step(); break;
+        case State::Code: code_steps(); break;
         case State::Block: block_step(); break;
         case State::Line: line_step(); break;
         case State::Pair: pair_step(); break;
@@ -191,6 +256,7 @@ class Lexer {
         case State::Dead: dead_step(); break;
       }
     }
+    emit();
     if (state_ != State::Code) sink_.close();
     sink_.finish();
   }
@@ -204,18 +270,25 @@ class Lexer {
   unsigned char byte(std::size_t i) const { return static_cast<unsigned char>(text_[i]); }
 
   // Writes the bytes from pos_ up to `end` in the current colour.
-  void write_to(std::size_t end) {
-    if (end > pos_) sink_.text(pos_, end - pos_);
-    pos_ = end;
+  // Takes the bytes up to `end` in the current colour; they are written
+  // when the colour changes.
+  void write_to(std::size_t end) { pos_ = std::max(pos_, end); }
+
+  // Writes what was taken and not yet written.
+  void emit() {
+    if (pos_ > written_) sink_.text(written_, pos_ - written_);
+    written_ = pos_;
   }
 
   void open(ByteClass c, std::string_view colour, State state) {
+    emit();
     sink_.open(c, colour);
     state_ = state;
   }
 
   void close_at(std::size_t end) {
     write_to(end);
+    emit();
     sink_.close();
     state_ = State::Code;
   }
@@ -224,9 +297,10 @@ class Lexer {
   // one of them stands at pos_ and has been handled.
   bool raw_html() {
     if (at(pos_, "<@")) {
+      emit();
       sink_.raw_switch(pos_, true);
       raw_ = true;
-      pos_ += 2;
+      pos_ = written_ = pos_ + 2;
       return true;
     }
     if (at(pos_, "/*#")) {
@@ -251,8 +325,9 @@ class Lexer {
       }
     }
     p = std::min(p + 3, text_.size());
+    emit();
     sink_.raw_token(pos_, p - pos_, written);
-    pos_ = p;
+    pos_ = written_ = p;
   }
 
   void raw_step() {
@@ -262,9 +337,10 @@ class Lexer {
       return;
     }
     write_to(end);
+    emit();
     sink_.raw_switch(end, false);
     raw_ = false;
-    pos_ = end + 2;
+    pos_ = written_ = end + 2;
   }
 
   // Whether the --line-comment opener stands at pos_, not overlapping a raw
@@ -278,8 +354,35 @@ class Lexer {
     return true;
   }
 
+  // Code, token after token, until something else begins or a block of
+  // plain text has gathered.
+  void code_steps() {
+    const std::size_t stop = std::min(text_.size(), written_ + kPendingText);
+    do {
+      code_step();
+    } while (pos_ < stop && state_ == State::Code && !raw_);
+  }
+
   void code_step() {
     const unsigned char c = byte(pos_);
+    // Most tokens are words and numbers that nothing else may begin with.
+    if (!opens_[c]) {
+      if (ident_start_[c]) {
+        line_start_ = false;
+        identifier();
+        return;
+      }
+      if (is_digit(c)) {
+        line_start_ = false;
+        number();
+        return;
+      }
+    }
+    if (c == '\n' && !user_first_[c]) {
+      line_start_ = true;
+      write_to(pos_ + 1);
+      return;
+    }
     if (!stop_[c]) {
       std::size_t end = pos_;
       while (end < text_.size() && !stop_[byte(end)]) {
@@ -351,7 +454,8 @@ class Lexer {
   void identifier() {
     const std::size_t end = identifier_end(pos_);
     // A literal's prefix is no word: u8"..", rb'..', R"x(..)x".
-    if (end - pos_ <= 3 && end < text_.size() && open_literal(pos_, end, text_.substr(pos_, end - pos_))) {
+    if (end - pos_ <= 3 && end < text_.size() && quote_[byte(end)] &&
+        open_literal(pos_, end, text_.substr(pos_, end - pos_))) {
       return;
     }
     const std::optional<std::string_view> colour = colours_.words.colour_at(text_, pos_, end);
@@ -359,8 +463,10 @@ class Lexer {
       write_to(end);
       return;
     }
+    emit();
     sink_.open(ByteClass::Word, *colour);
     write_to(end);
+    emit();
     sink_.close();
   }
 
@@ -557,7 +663,12 @@ class Lexer {
   std::array<bool, 256> ident_start_{};
   std::array<bool, 256> ident_{};
   std::array<bool, 256> stop_{};
+  std::array<bool, 256> opens_{};  // bytes at which more than a word or number may begin
+  std::array<bool, 256> quote_{};  // first bytes of the literals' openers
+  std::array<bool, 256> user_first_{};  // first bytes of --line-comment and the -c openers
+  static constexpr std::size_t kPendingText = 1 << 14;
   std::size_t pos_ = 0;
+  std::size_t written_ = 0;  // the bytes before it are with the sink
   State state_ = State::Code;
   bool raw_ = false;
   bool line_start_ = true;
@@ -570,9 +681,15 @@ class Lexer {
 
 }  // namespace
 
+void WordTables::note(std::string_view word) {
+  longest_ = std::max(longest_, word.size());
+  if (word.empty()) return;
+  lengths_[static_cast<unsigned char>(word[0])] |= std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
+}
+
 void WordTables::add_keywords(const std::vector<std::string>& words, std::string_view colour) {
   for (const std::string& w : words) {
-    if (keywords_.emplace(w, std::string(colour)).second) longest_ = std::max(longest_, w.size());
+    if (keywords_.emplace(w, std::string(colour)).second) note(w);
   }
 }
 
@@ -583,13 +700,19 @@ void WordTables::add_contexts(const std::vector<std::string>& entries, std::stri
     const std::size_t offset = word.empty() ? std::string::npos : context.find(word);
     if (offset == std::string::npos) continue;
     contexts_[word].push_back({context, offset, std::string(colour)});
-    longest_ = std::max(longest_, word.size());
+    note(word);
   }
 }
 
 std::optional<std::string_view> WordTables::colour_at(std::string_view text, std::size_t begin,
                                                       std::size_t end) const {
-  if (end - begin > longest_) return std::nullopt;
+  const std::size_t length = end - begin;
+  // Most identifiers are no listed word: a word of this length must begin
+  // with this byte before a lookup is worth its hash.
+  if (length > longest_ || length == 0 ||
+      !(lengths_[static_cast<unsigned char>(text[begin])] >> std::min<std::size_t>(length, 63) & 1)) {
+    return std::nullopt;
+  }
   const std::string_view word = text.substr(begin, end - begin);
   if (!contexts_.empty()) {
     if (const auto found = contexts_.find(word); found != contexts_.end()) {

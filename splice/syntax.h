@@ -5,6 +5,7 @@
 // listing as it goes and looks each identifier up in the word tables.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -94,6 +95,9 @@ class WordTables {
   std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keywords_;
   std::unordered_map<std::string, std::vector<ContextWord>, Hash, std::equal_to<>> contexts_;
   std::size_t longest_ = 0;
+  // Bit L of the entry of byte B: some word of length L (up to 63) begins with B.
+  std::uint64_t lengths_[256] = {};
+  void note(std::string_view word);
 };
 
 // What a byte of a listing is, as the lexer reads it.
