@@ -524,7 +524,9 @@ class Lexer {
         if (paren == std::string_view::npos || paren - open_end > 16) continue;
         const std::string_view delim = text_.substr(open_end, paren - open_end);
         if (delim.find_first_of(" ()\\\t\v\f\n\r\"") != std::string_view::npos) continue;
-        closer_ = ")" + std::string(delim) + "\"";
+        closer_.assign(1, ')');
+        closer_.append(delim);
+        closer_.push_back('"');
         open_end = paren + 1;
       } else if (form.end == LiteralEnd::QuoteRun) {
         while (open_end < text_.size() && byte(open_end) == '"') ++open_end;
