@@ -520,9 +520,11 @@ class Lexer {
       if (prefix.empty() ? !form.bare : !listed(form.prefixes, prefix, syntax_.prefixes_any_case)) continue;
       std::size_t open_end = body + form.opener.size();
       if (form.end == LiteralEnd::Delimited) {
-        const std::size_t paren = text_.find('(', open_end);
-        if (paren == std::string_view::npos || paren - open_end > 16) continue;
-        const std::string_view delim = text_.substr(open_end, paren - open_end);
+        // The delimiter is at most 16 bytes: look no further for its '('.
+        const std::size_t length = text_.substr(std::min(open_end, text_.size()), 17).find('(');
+        if (length == std::string_view::npos) continue;
+        const std::size_t paren = open_end + length;
+        const std::string_view delim = text_.substr(open_end, length);
         if (delim.find_first_of(" ()\\\t\v\f\n\r\"") != std::string_view::npos) continue;
         closer_.assign(1, ')');
         closer_.append(delim);
