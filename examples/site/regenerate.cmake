@@ -1,4 +1,4 @@
-# Regenerates the sample site's output pages (index.html, ring.html,
+# Regenerates the sample site's output pages (index.html, ring.html, syntax-*.html,
 # generic.html, licence.html, queue.html, countdown.html) from their template
 # pages, and vectors.html, which is its own template, in place, with the
 # built subst:
@@ -55,3 +55,13 @@ run_subst(queue.html . src/queue.c --in-place --region=take -ns -l --number-from
 # Python: `#` opens a comment to the line's end; numbered, keywords in blue.
 run_subst(countdown.htm src countdown.py -l "--line-comment=#" -m${KEYWORDS}/python.txt
           -n0000ff "-fCourier New, monospace")
+# One page per language read as that language (--syntax), with the shipped
+# keyword list of the language; literals in brown.
+foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
+        python:wrap.py)
+  string(REPLACE ":" ";" parts ${page})
+  list(GET parts 0 language)
+  list(GET parts 1 source)
+  run_subst(syntax-${language}.htm src/syntax ${source} -l --syntax=${language}
+            --string-colour=a0522d "-fCourier New, monospace")
+endforeach()

@@ -30,7 +30,8 @@ import subprocess
 import sys
 
 try:
-    from pygments.lexers import CLexer, CppLexer, PythonLexer
+    from pygments.lexers import (CLexer, CppLexer, CSharpLexer, JavaLexer, JavascriptLexer,
+                                 PythonLexer)
     from pygments.token import Comment, String
 except ImportError:
     print("Pygments not installed (python3-pygments): skipped")
@@ -50,35 +51,62 @@ def corpus(lang):
 
 
 def reference_lexer(lang):
-    cls = {"c": CLexer, "cpp": CppLexer, "python": PythonLexer}[lang]
+    cls = {"c": CLexer, "cpp": CppLexer, "csharp": CSharpLexer, "java": JavaLexer,
+           "javascript": JavascriptLexer, "python": PythonLexer}[lang]
     return cls(stripnl=False, ensurenl=False, stripall=False)
 
 
 IDENT = re.compile(rb"[A-Za-z0-9_\x80-\xff]+")
 
 
+def line_end(text, i):
+    """The LF that ends the line at `i`, a backslash before it carrying it on."""
+    while True:
+        j = text.find("\n", i)
+        if j < 0:
+            return len(text)
+        if j > 0 and text[j - 1] == "\\":
+            i = j + 1
+            continue
+        return j
+
+
 def preproc_literals(text, start, end, classes):
-    """Marks the "..." and '...' literals of a macro body as literal."""
+    """Reads a directive's text after its word as the compiler does, for its
+    "..." and '...' literals and its comments: Pygments keeps a macro's body
+    in Comment.Preproc tokens and opens a comment at a "//" inside a string.
+    An include's <file> stays the literal Pygments makes it."""
     i = start
     while i < end:
-        q = text[i]
-        if q in '"\'' and classes[i] == "c":
+        c = text[i]
+        if c in "\"'":
             j = i + 1
-            while j < end and text[j] != q and text[j] != "\n":
+            while j < end and text[j] != c and text[j] != "\n":
                 j += 2 if text[j] == "\\" else 1
             j = min(j + 1, end)
-            for k in range(i, j):
-                classes[k] = "s"
-            i = j
+            cls = "s"
+        elif text.startswith("//", i):
+            j = line_end(text, i)
+            cls = "m"
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = len(text) if j < 0 else j + 2
+            cls = "m"
         else:
+            if classes[i] == "m":
+                classes[i] = "c"
             i += 1
+            continue
+        for k in range(i, min(j, len(text))):
+            classes[k] = cls
+        i = j
 
 
 def reference_classes(lexer, text):
     """One class per character: c code, m comment, s literal, d directive word."""
     classes = ["c"] * len(text)
     directive_pending = False
-    preproc_spans = []  # runs of Comment.Preproc tokens, which split a macro's body anywhere
+    directives = []  # where a directive's text begins after its word
     for index, token, value in lexer.get_tokens_unprocessed(text):
         end = index + len(value)
         if token in Comment.PreprocFile:
@@ -104,15 +132,37 @@ def reference_classes(lexer, text):
                     directive_pending = False
                 else:
                     directive_pending = value.strip(" \t") == "#"
-            if preproc_spans and preproc_spans[-1][1] == index:
-                preproc_spans[-1][1] = end
-            else:
-                preproc_spans.append([body_start, end])
+            if body_start != index:
+                directives.append(body_start)
         elif token not in Comment and value.strip():
             directive_pending = False
-    for start, end in preproc_spans:
-        preproc_literals(text, start, end, classes)
+    for start in directives:
+        preproc_literals(text, start, line_end(text, start), classes)
     return classes
+
+
+def reference_words(lexer, text, listed, lang):
+    """(position, word) of each listed word that stands whole in the
+    reference's code: a token of its own, or a word of a macro's body."""
+    classes = reference_classes(lexer, text)
+    extra = "$" if lang in ("java", "javascript") else ""
+    preproc = [False] * (len(text) + 1)
+    starts, ends = set(), set()
+    for index, token, value in lexer.get_tokens_unprocessed(text):
+        starts.add(index)
+        ends.add(index + len(value))
+        if token in Comment.Preproc and token not in Comment.PreprocFile:
+            for k in range(index, index + len(value)):
+                preproc[k] = True
+    found = []
+    for m in re.finditer(r"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + r"]+", text):
+        a, b = m.start(), m.end()
+        word = m.group()
+        if word not in listed or word[0].isdigit() or any(classes[k] != "c" for k in range(a, b)):
+            continue
+        if (a in starts or preproc[a]) and (b in ends or preproc[b - 1]):
+            found.append((a, word))
+    return found
 
 
 def our_classes(tool, lang, keywords, files):
