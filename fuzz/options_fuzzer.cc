@@ -112,7 +112,7 @@ bool is_page_long_option(const std::string& a) {
     if (a == k) return true;
   }
   for (const char* p : {"--output=", "--region=", "--dedent=", "--number-from=", "--tab-width=",
-                        "--line-comment="}) {
+                        "--line-comment=", "--syntax=", "--string-colour="}) {
     if (begins(a, p)) return true;
   }
   return false;

@@ -100,6 +100,17 @@ pre:                (the -sp dedent width is still printed)
   --line-comment=TEXT
                 TEXT opens a comment to the line's end, coloured like // and
                 with no keywords marked in it
+  --syntax=LANG read the source as LANG: c, cpp, csharp, java, javascript,
+                python, or auto (by the source's extension; any other keeps
+                the default rules, with a warning). Words are coloured only
+                as whole identifiers in code, never in comments, literals or
+                directive words; without -m the list shipped for LANG is
+                used. JavaScript regular expressions are not recognised; the
+                manual page says what each language recognises (default: the
+                default rules)
+  --string-colour=RRGGBB
+                with --syntax, the colour of string and character literals
+                (default: the text's colour)
 
 Example:
   PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff
