@@ -9,6 +9,8 @@ comment, literal) and measures
     a whole identifier in the reference's code; they agree when both do;
   - comment bytes: the bytes that one of the two has in a comment (white
     space left out: it shows no colour); they agree when both do.
+Sources that ask for raw HTML ("<@", ">@", "/*#") are left out: by the
+programs' own rule they show tags there, not text.
 It fails when words agree less than --min-words percent or comment bytes less
 than --min-comments percent, and prints each disagreement's place and line
 (--show of them). Exits 77 (skipped) when Pygments is not installed.
@@ -201,11 +203,19 @@ def main():
     extra = b"$" if args.lang in ("java", "javascript") else b""
     ident = re.compile(rb"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + rb"]+")
     files = []
+    raw_html = 0
     for f in corpus(args.lang):
         data = open(f, "rb").read()
         # Listings end at a zero byte or 0x1A; such files tell nothing here.
-        if 0 < len(data) <= args.max_size and b"\0" not in data and b"\x1a" not in data:
-            files.append(f)
+        if not (0 < len(data) <= args.max_size and b"\0" not in data and b"\x1a" not in data):
+            continue
+        # A source that asks for raw HTML ("<@", ">@", "/*#": "/*#define X */"
+        # is one) shows the author's tags there, not its text, by the
+        # programs' own rule; the soundness tests leave such sources out too.
+        if any(raw in data for raw in (b"<@", b">@", b"/*#")):
+            raw_html += 1
+            continue
+        files.append(f)
     if not files:
         print(f"no {args.lang} files found: skipped")
         return 77
@@ -271,7 +281,8 @@ def main():
     print(f"{args.lang}: {len(files)} files; words agree {words_both}/{words_any} = {words:.3f}%; "
           f"comment bytes {comment_both}/{comment_any} = {comments:.4f}%; "
           f"literal bytes {literal_both}/{literal_any} = {pct(literal_both, literal_any):.3f}%; "
-          f"files without a disagreement {exact_files}/{len(files)}")
+          f"files without a disagreement {exact_files}/{len(files)}; "
+          f"{raw_html} sources asking for raw HTML left out")
     for s in shown:
         print(s)
     ok = words >= args.min_words and comments >= args.min_comments
