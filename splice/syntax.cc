@@ -385,10 +385,11 @@ class Lexer {
     }
     if (!stop_[c]) {
       std::size_t end = pos_;
-      while (end < text_.size() && !stop_[byte(end)]) {
+      // Blanks at a line's start keep it a place where a directive may begin.
+      for (; line_start_ && end < text_.size() && !stop_[byte(end)]; ++end) {
         if (!is_blank(byte(end))) line_start_ = false;
-        ++end;
       }
+      while (end < text_.size() && !stop_[byte(end)]) ++end;
       write_to(end);
       return;
     }
