@@ -14,6 +14,11 @@ comes from this one run, so the ratios hold on a busy machine.
 With --against, every run is also made with the programs of OLD_BIN (an
 earlier build), the two taking turns, and both figures are printed side by
 side.
+
+The --syntax pair: subst --syntax=c with the shipped C list and -l against
+the same listing (-l) with no lists, on real C (the .c and .h files of --real-c, /usr/include
+by default), the two taking turns; it prints their speed ratio, which should
+stay at 0.8 or more.
 """
 
 import argparse
@@ -148,6 +153,44 @@ class Site:
         return os.path.getsize(os.path.join(self.dir, "page.html"))
 
 
+def real_c_text(root, size):
+    """The .c and .h files under `root`, in a fixed order, up to `size` bytes."""
+    parts = []
+    total = 0
+    for dirpath, dirs, files in os.walk(root):
+        dirs.sort()
+        for f in sorted(files):
+            if f.endswith((".c", ".h")) and total < size:
+                with open(os.path.join(dirpath, f), "rb") as fh:
+                    data = fh.read()
+                # A listing ends at a zero byte or 0x1A: such files would cut it short.
+                if b"\0" not in data and b"\x1a" not in data:
+                    parts.append(data)
+                    total += len(data)
+    data = b"".join(parts)
+    if not data:
+        sys.exit("no C files under %s" % root)
+    return (data * (size // len(data) + 1))[:size]
+
+
+def syntax_pair(subst, root, real_c, size, repeat):
+    """subst --syntax=c, its shipped list and -l against the same listing with no lists."""
+    source = real_c_text(real_c, size) if real_c else c_like_text(size)
+    site = Site(root, "syntax", source)
+    c_list = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "keywords", "c.txt")
+    cmds = [[subst, "page.htm", "src", "big.c", "--syntax=c", "-m" + c_list, "-l"],
+            [subst, "page.htm", "src", "big.c", "-l"]]
+    (syntax_s, syntax_cpu, _), (plain_s, plain_cpu, _) = measure(cmds, site.dir, repeat)
+    mib = size / (1 << 20)
+    print("%s: %.2f MiB" % ("real C from " + real_c if real_c else "generated C-like text", mib))
+    print("%-32s %7.2f %8.3f %8.1f %11.1f" % ("subst --syntax=c, c list, -l", mib, syntax_s,
+                                               mib / syntax_s, mib / max(syntax_cpu, 0.01)))
+    print("%-32s %7.2f %8.3f %8.1f %11.1f" % ("subst, no lists, -l", mib, plain_s, mib / plain_s,
+                                               mib / max(plain_cpu, 0.01)))
+    print("--syntax=c speed against no lists: %.2f by wall time, %.2f by processor time (target 0.8)"
+          % (plain_s / syntax_s, plain_cpu / max(syntax_cpu, 0.01)))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bin", default="build/release/bin", help="folder of the built programs")
@@ -157,6 +200,9 @@ def main():
     ap.add_argument("--tree", help="take the source text from this tree's files")
     ap.add_argument("--quick", action="store_true", help="small inputs, one run: a smoke test")
     ap.add_argument("--against", help="folder of an earlier build to time beside --bin")
+    ap.add_argument("--real-c", default="/usr/include",
+                    help="tree whose C files the --syntax pair reads")
+    ap.add_argument("--syntax-pair-only", action="store_true", help="time the --syntax pair alone")
     args = ap.parse_args()
     if args.quick:
         args.sizes, args.trace_size, args.repeat = "0.25,1", 0.1, 1
@@ -183,6 +229,10 @@ def main():
 
     root = tempfile.mkdtemp(prefix="listing-bench-")
     try:
+        if args.syntax_pair_only:
+            syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,
+                        int(base_mib * mib), args.repeat)
+            return
         print("cores: %d   source: %s" % (os.cpu_count(), args.tree or "generated C-like text"))
         sites = {"base": Site(root, "base", make(int(base_mib * mib))),
                  "large": Site(root, "large", make(int(large_mib * mib))),
@@ -219,6 +269,8 @@ def main():
                 size = site.size / mib
                 print("%-32s %7.2f %8.3f %8.1f %11.1f %9.1f %9.1f" %
                       (label + build, size, seconds, size / seconds, size / max(cpu, 0.01), peak, page))
+        syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,
+                    int(base_mib * mib), args.repeat)
         for build in builds:
             long_list = times[("subst, 10,040 keywords, -l" + build, "base")]
             short_list = times[("subst, 40 keywords, -l" + build, "base")]

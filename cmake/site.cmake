@@ -83,7 +83,23 @@ add_test(NAME browser.pre-form-parts-of-one-file
                  --marker "queue.c#take" --part region:take --default-marker src/queue.c
                  --marker "queue.c#sound" --part region:sound --default-marker -
                  --default-page ${site_work}/queue.html --default-numbered)
-set_tests_properties(browser.greeter-listing browser.ring-region-and-contexts
+# One page per language made with --syntax: Pygments' lexer of the language
+# (tests only) tells what must be coloured as keyword, comment and literal.
+set(syntax_tests "")
+foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
+        python:wrap.py)
+  string(REPLACE ":" ";" parts ${page})
+  list(GET parts 0 language)
+  list(GET parts 1 source)
+  add_test(NAME browser.syntax-${language}
+           COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+                   --page ${site_work}/syntax-${language}.html --marker ${source}
+                   --source ${examples}/site/src/syntax/${source} --numbers from-one
+                   --syntax ${language} --string-colour a0522d
+                   --keywords ${examples}/keywords/${language}.txt --keyword-colour 800000)
+  list(APPEND syntax_tests browser.syntax-${language})
+endforeach()
+set_tests_properties(${syntax_tests} browser.greeter-listing browser.ring-region-and-contexts
                      browser.templates-listing browser.licence-header-listing
                      browser.header-and-c-file-in-place browser.named-regions-numbered-as-in-source
                      browser.python-hash-comments browser.pre-form-marked-lines

@@ -181,7 +181,7 @@ bool is_page_long_option(const std::string& a) {
   }
   for (const char* p : {"--output=", "--region=", "--dedent=", "--number-from=", "--tab-width=",
                         "--line-comment=", "--format=", "--lines=", "--mark-lines=",
-                        "--mark-colour=", "--depfile="}) {
+                        "--mark-colour=", "--depfile=", "--syntax=", "--string-colour="}) {
     if (begins(a, p)) return true;
   }
   return false;

@@ -103,6 +103,10 @@ class FileComparison {
 // Removes the file; a file that is not there is no error.
 void remove_file(const std::string& path);
 
+// The folder that holds the running program, without a separator at its
+// end; empty when the system does not tell.
+std::string program_directory();
+
 // Test seam: the `n`-th write of file bytes from now on (1 for the next one,
 // each write_file call and each ReplacementFile::write counting as one)
 // stores part of its bytes and then fails as on a full disk; 0 disarms it.

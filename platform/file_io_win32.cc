@@ -175,4 +175,13 @@ bool move_over(const std::string& scratch, const std::string& path, std::string&
 
 }  // namespace detail
 
+std::string program_directory() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (n == 0 || n >= path.size()) return {};
+  path.resize(n);
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::string() : narrow(path.substr(0, slash));
+}
+
 }  // namespace platform

@@ -72,10 +72,19 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.mark_lines = *parse_line_list(*m);
   } else if (const auto k = value("--mark-colour="); k && is_colour(*k)) {
     o.mark_colour = std::string(*k);
+  } else if (const auto l = value("--syntax=")) {
+    if (*l != "auto" && !find_syntax(*l)) {
+      why = "unknown language in '" + std::string(arg) + "': the languages are " + language_names() +
+            " and auto";
+      return false;
+    }
+    o.syntax = std::string(*l);
+  } else if (const auto h = value("--string-colour="); h && is_colour(*h)) {
+    o.string_colour = std::string(*h);
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
                              "--line-comment=", "--format=", "--lines=", "--mark-lines=",
-                             "--mark-colour="});
+                             "--mark-colour=", "--string-colour="});
     return false;
   }
   return true;
@@ -136,6 +145,7 @@ bool take_long_options(const Generation& generation, std::vector<std::string>& a
 struct Listing {
   std::string text;
   RenderState state;
+  ListingRenderer renderer;  // empty: the default rules
 };
 
 // Cuts the text to the named region or to the listed lines when asked; false
@@ -187,8 +197,30 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
     status.error(why);
     return std::nullopt;
   }
+  // The language the listing is read as, if any: its passes then mark
+  // nothing, and its renderer colours the words.
+  ListingOptions source_layout = layout;
+  const Syntax* language = nullptr;
+  if (layout.syntax == "auto") {
+    language = syntax_for_path(scan.source_file);
+    if (!language) {
+      status.warning("no language known for '" + platform::native_path(scan.source_file) +
+                     "': --syntax=auto keeps the default rules");
+    }
+  } else if (!layout.syntax.empty()) {
+    language = find_syntax(layout.syntax);
+  }
+  source_layout.syntax = language ? std::string(language->name) : std::string();
+  if (language) {
+    std::optional<ListingRenderer> renderer = program.syntax_renderer(*language, layout, why);
+    if (!renderer) {
+      status.error(why);
+      return std::nullopt;
+    }
+    listing.renderer = std::move(*renderer);
+  }
   PassChain chain(std::move(listing.text));
-  const int lines_before = program.run_passes(chain, layout, layout.region.has_value(), status);
+  const int lines_before = program.run_passes(chain, source_layout, layout.region.has_value(), status);
   listing.text = chain.take_listing();
   if (layout.dedent_auto) remove_common_indentation(listing.text);
   if (layout.number_from) listing.state.line_counter = *layout.number_from;
@@ -324,7 +356,7 @@ std::string class_style_sheet(const ListingStyle& style, const ListingOptions& l
   for (std::size_t g = 0; g < style.context_colours.size(); ++g) {
     css += ".g" + std::to_string(g + 1) + " { color: #" + style.context_colours[g] + "; }\n";
   }
-  if (style.string_colour) css += ".s { color: #" + *style.string_colour + "; }\n";
+  if (!listing.string_colour.empty()) css += ".s { color: #" + listing.string_colour + "; }\n";
   css += ".ln { color: #" + style.comment_colour +
          "; user-select: none; -webkit-user-select: none; }\n";
   css += ".hl { display: block; background-color: #" + listing.mark_colour + "; }\n";
@@ -402,7 +434,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
     if (!listing) return 1;
     inputs.push_back(platform::native_path(scan.source_file));
     splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width, layout),
-                       std::move(listing->state)});
+                       std::move(listing->state), std::move(listing->renderer)});
   }
   const std::string path = output_path(*cmd);
   if (const int failed = finish_page(generation, *cmd, page, bare_lf, splices, path, program, status)) {

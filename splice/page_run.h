@@ -15,6 +15,7 @@
 #include "splice/markup.h"
 #include "splice/pass_chain.h"
 #include "splice/status.h"
+#include "splice/syntax.h"
 #include "splice/template.h"
 
 namespace splice {
@@ -28,7 +29,6 @@ struct ListingStyle {
   // stylesheet of their classes.
   std::vector<std::string> keyword_colours = {};
   std::vector<std::string> context_colours = {};
-  std::optional<std::string> string_colour = {};  // literals' colour (class "s"), when coloured
 };
 
 // The long options that shape a listing, for the generations that take them.
@@ -43,6 +43,8 @@ struct ListingOptions {
   std::optional<std::vector<LineRange>> lines;  // --lines=LIST: only these lines
   std::vector<LineRange> mark_lines;  // --mark-lines=LIST
   std::string mark_colour = kDefaultMarkLineColour;  // --mark-colour=RRGGBB
+  std::string syntax;                 // --syntax=LANG: a language's name or "auto"; empty: none
+  std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
 };
 
 class PageProgram {
@@ -62,6 +64,16 @@ class PageProgram {
   virtual ListingStyle listing_style() const = 0;
   // The list files its options named and it read.
   virtual std::vector<std::string> files_read() const { return {}; }
+  // How a listing read as `language` is rendered, with the program's word
+  // lists; none with `why` when that cannot be done.
+  virtual std::optional<ListingRenderer> syntax_renderer(const Syntax& language,
+                                                         const ListingOptions& layout,
+                                                         std::string& why) {
+    (void)language;
+    (void)layout;
+    why = "--syntax is not taken here";
+    return std::nullopt;
+  }
 };
 
 // The command line once its long options are taken out.

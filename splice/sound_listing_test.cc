@@ -7,12 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "splice/marking.h"
+#include "splice/syntax.h"
 #include "splice/testing/random_listing.h"
 #include "splice/testing/subst_listing.h"
 
@@ -150,6 +152,48 @@ TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
   EXPECT_GT(checked, kCases * 9 / 10);
 }
 
+// The literal and preprocessor forms of the languages, for sources read with --syntax.
+constexpr std::string_view kLiteralBits[] = {
+    "'", "\"", "'''", "\"\"\"", "`", "R\"x(", ")x\"", "@\"", "$\"", "$@\"", "\\", "\\\n",
+    "#if 0\n", "#endif\n", "\n#include <", "u8\"", "rb'", "1'000", "${", "\"\"\"\"",
+};
+
+// Some literal forms put in at random places.
+std::string with_literals(const Pick& pick, std::string source) {
+  for (std::size_t n = pick(8); n > 0; --n) {
+    source.insert(pick(source.size() + 1), kLiteralBits[pick(std::size(kLiteralBits))]);
+  }
+  return source;
+}
+
+// Read as any of the languages, with literals coloured or not, every random
+// source still reads as itself.
+TEST(SubstListing, RandomSourcesAreSoundWithSyntax) {
+  std::mt19937 rng(20261214);
+  const Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : rng() % n; };
+  const std::span<const splice::Syntax* const> languages = splice::languages();
+  constexpr int kCases = 3000;
+  constexpr int kShown = 3;
+  int checked = 0;
+  int unsound = 0;
+  for (int i = 0; i < kCases; ++i) {
+    ListingCase c = random_listing_case(pick, 40);
+    c.source = with_literals(pick, c.source);
+    c.settings.syntax = languages[pick(languages.size())]->name;
+    if (pick(2) == 0) c.settings.string_colour = "a00000";
+    const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
+    if (!got) continue;
+    ++checked;
+    if (got->sound) continue;
+    if (++unsound <= kShown) {
+      ADD_FAILURE() << "case " << i << ": " << got->fault << "\n" << describe(c.source, c.settings);
+    }
+  }
+  EXPECT_EQ(0, unsound) << "of " << checked << " sources checked (the first " << kShown
+                        << " are shown)";
+  EXPECT_GT(checked, kCases * 8 / 10);
+}
+
 std::string read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -213,7 +257,8 @@ constexpr bool kSanitized = false;
 #endif
 
 // Every C header with the c list, every C++ header with the cpp list and
-// every Python module with the python list and '#' comments.
+// every Python module with the python list and '#' comments, each also read
+// as its language.
 TEST(SubstListing, SystemSourcesAreSound) {
   namespace fs = std::filesystem;
   const fs::path include = "/usr/include";
@@ -228,19 +273,38 @@ TEST(SubstListing, SystemSourcesAreSound) {
   python_run.keyword_lists = {shipped_list("python.txt")};
   python_run.line_comment = "#";
   python_run.line_numbers = true;
+  // Read as their language, each with its literals coloured.
+  SubstSettings c_syntax = c_run;
+  c_syntax.syntax = "c";
+  c_syntax.string_colour = "a00000";
+  SubstSettings cpp_syntax = cpp_run;
+  cpp_syntax.syntax = "cpp";
+  cpp_syntax.string_colour = "a00000";
+  SubstSettings python_syntax = python_run;
+  python_syntax.syntax = "python";
+  python_syntax.string_colour = "a00000";
 
   std::vector<std::pair<fs::path, const SubstSettings*>> files;
   for (const fs::directory_entry& e : fs::directory_iterator(include)) {
-    if (e.is_regular_file() && e.path().extension() == ".h") files.emplace_back(e.path(), &c_run);
+    if (e.is_regular_file() && e.path().extension() == ".h") {
+      files.emplace_back(e.path(), &c_run);
+      files.emplace_back(e.path(), &c_syntax);
+    }
   }
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(include / "c++")) {
-    if (e.is_regular_file()) files.emplace_back(e.path(), &cpp_run);
+    if (e.is_regular_file()) {
+      files.emplace_back(e.path(), &cpp_run);
+      files.emplace_back(e.path(), &cpp_syntax);
+    }
   }
   for (const fs::directory_entry& top : fs::directory_iterator("/usr/lib")) {
     if (!top.is_directory() || top.path().filename().string().rfind("python3", 0) != 0) continue;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(
              top.path(), fs::directory_options::skip_permission_denied)) {
-      if (e.is_regular_file() && e.path().extension() == ".py") files.emplace_back(e.path(), &python_run);
+      if (e.is_regular_file() && e.path().extension() == ".py") {
+        files.emplace_back(e.path(), &python_run);
+        files.emplace_back(e.path(), &python_syntax);
+      }
     }
   }
   std::sort(files.begin(), files.end());
@@ -266,9 +330,17 @@ TEST(SubstListing, SystemSourcesAreSound) {
       continue;
     }
     ++checked;
-    const std::optional<std::string> fault = listing_fault(source, *settings);
+    // Read as its language, a listing colours words by other rules: it must
+    // read as its source.
+    std::optional<std::string> fault;
+    if (settings->syntax.empty()) {
+      fault = listing_fault(source, *settings);
+    } else if (const std::optional<Soundness> got = subst_listing_soundness(source, *settings, kMaxText);
+               !got || !got->sound) {
+      fault = got ? got->fault : "its text grew without bound";
+    }
     if (!fault) continue;
-    names += "\n  " + name;
+    names += "\n  " + name + (settings->syntax.empty() ? "" : " --syntax=" + settings->syntax);
     if (++faults <= kShown) ADD_FAILURE() << name << ": " << *fault;
   }
   EXPECT_EQ(0, faults) << "of " << checked << " sources fail:" << names;

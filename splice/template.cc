@@ -92,9 +92,14 @@ std::size_t old_block_end(std::string_view page, std::size_t marker_end, bool st
 
 // The paragraph with the listing and the closing marker, at a marker.
 void emit_listing(const TemplateScan& scan, std::string_view listing, const PageLayout& layout,
-                  const MarkupContext& ctx, RenderState& st, const TextSink& emit) {
+                  const MarkupContext& ctx, RenderState& st, const TextSink& emit,
+                  const ListingRenderer& renderer = {}) {
   emit(layout.paragraph_opening);
-  render_listing(listing, ctx, st, emit);
+  if (renderer) {
+    renderer(listing, ctx, st, emit);
+  } else {
+    render_listing(listing, ctx, st, emit);
+  }
   emit(layout.paragraph_closing + "\n" + layout.closing_indent + "<!-- fin substitution " +
        scan.marker_name + " -->");
 }
@@ -149,7 +154,7 @@ void splice_page(std::string_view page, std::vector<Splice>& splices, const Mark
     const std::size_t marker_end = static_cast<std::size_t>(s.scan.marker_end);
     emit(page.substr(from, marker_end - from));
     const MarkupContext at_marker{ctx.opts, ctx.delimiters, s.scan.indent_width, ctx.line_comment};
-    emit_listing(s.scan, s.listing, s.layout, at_marker, s.state, emit);
+    emit_listing(s.scan, s.listing, s.layout, at_marker, s.state, emit, s.renderer);
     from = old_block_end(page, marker_end, stop_at_markers);
   }
   emit(page.substr(from));

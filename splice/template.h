@@ -2,6 +2,7 @@
 // The template page: finding the substitution marker, and splicing a rendered
 // listing into the page after it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,12 +63,18 @@ int line_number_at(std::string_view page, std::size_t offset);
 // The line of the marker's first token.
 int marker_line(std::string_view page, const TemplateScan& scan);
 
+// Renders a listing in place of render_listing (a listing read as its language).
+using ListingRenderer =
+    std::function<void(std::string_view listing, const MarkupContext& ctx, RenderState& st,
+                        const TextSink& emit)>;
+
 // One listing and where it goes.
 struct Splice {
   TemplateScan scan;
   std::string listing;  // text-mode text
   PageLayout layout;
   RenderState state;    // each listing is numbered and coloured on its own
+  ListingRenderer renderer = {};  // empty: render_listing
 };
 
 // The output page with every listing of `splices` (in page order) at its

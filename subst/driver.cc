@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
@@ -13,6 +15,7 @@
 #include "splice/page_run.h"
 #include "splice/region.h"
 #include "splice/render.h"
+#include "splice/syntax.h"
 
 namespace subst {
 
@@ -55,6 +58,13 @@ void warn_of_unused_colours(const GroupTable& table, const char* option, const c
     warnings.push_back(platform::unused_colour_warning(
         option + table.colours[k], std::string("more colours than ") + kind + " lists"));
   }
+}
+
+// The list shipped for a language: in share/listing-tools/keywords beside the
+// programs' bin folder, installed or in the build tree alike.
+std::string shipped_keyword_list(std::string_view language) {
+  return platform::program_directory() + "/../share/listing-tools/keywords/" + std::string(language) +
+         ".txt";
 }
 
 const char* program_name(SubstVariant variant) {
@@ -139,6 +149,17 @@ pre:                (the -sp dedent width is still printed)
                 background, the listing's whole width with --format=pre
   --mark-colour=RRGGBB
                 the marked lines' background (default ffff99)
+  --syntax=LANG read the source as LANG: c, cpp, csharp, java, javascript,
+                python, or auto (by the source's extension; any other keeps
+                the default rules, with a warning). Words are coloured only
+                as whole identifiers in code, never in comments, literals or
+                directive words; without -m the list shipped for LANG is
+                used. JavaScript regular expressions are not recognised; the
+                manual page says what each language recognises (default: the
+                default rules)
+  --string-colour=RRGGBB
+                with --syntax, the colour of string and character literals
+                (default: the text's colour)
 
 Example:
   PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff
@@ -176,6 +197,7 @@ class SubstProgram : public splice::PageProgram {
   void parse_options(const std::vector<std::string>& options, splice::Status& status) override {
     std::vector<std::string> warnings;
     subst::parse_options(options, run_, warnings);
+    for (const std::string& arg : options) given_keyword_list_ = given_keyword_list_ || begins(arg, "-m");
     for (const std::string& w : warnings) status.warning(w);
   }
 
@@ -187,7 +209,9 @@ class SubstProgram : public splice::PageProgram {
     // Each listing of a page gets its default dedent, wherever its marker stands.
     default_dedent_pending_ = true;
     const std::string_view line_comment = layout.line_comment;
-    for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
+    // A listing read as its language gets its words coloured as it is rendered.
+    const bool marking = layout.syntax.empty();
+    for (std::size_t g = 0; marking && g < run_.context_groups.lists.size(); ++g) {
       const splice::MarkForm form{layout.form, "g" + std::to_string(g + 1)};
       pass(chain, status, [&](std::string& text) {
         return splice::mark_in_context(text, run_.context_groups.lists[g],
@@ -195,7 +219,7 @@ class SubstProgram : public splice::PageProgram {
                                        form);
       });
     }
-    for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
+    for (std::size_t g = 0; marking && g < run_.keyword_groups.lists.size(); ++g) {
       const splice::MarkForm form{layout.form, "k" + std::to_string(g + 1)};
       pass(chain, status, [&](std::string& text) {
         return splice::mark_keywords(text, run_.keyword_groups.lists[g],
@@ -221,6 +245,17 @@ class SubstProgram : public splice::PageProgram {
   }
 
   std::vector<std::string> files_read() const override { return run_.list_files; }
+  std::optional<splice::ListingRenderer> syntax_renderer(const splice::Syntax& language,
+                                                         const splice::ListingOptions& layout,
+                                                         std::string& why) override {
+    const splice::WordTables* words = word_tables(language, layout.form.classes, why);
+    if (!words) return std::nullopt;
+    const splice::SyntaxColours colours{*words, layout.string_colour};
+    return [&language, colours](std::string_view listing, const splice::MarkupContext& ctx,
+                                splice::RenderState& st, const splice::TextSink& emit) {
+      splice::render_syntax_listing(listing, language, colours, ctx, st, emit);
+    };
+  }
 
  private:
   void pass(splice::PassChain& chain, splice::Status& status,
@@ -259,8 +294,43 @@ class SubstProgram : public splice::PageProgram {
     return {run_.options.region_dedent, run_.options.no_default_dedent};
   }
 
+  // The word tables of a language: the groups' lists, or without any -m the
+  // list shipped for the language. Made once per language and kept for the run.
+  // With class names the tables hold each list's class (k1, g2) in place of
+  // its colour, which the site's stylesheet gives.
+  const splice::WordTables* word_tables(const splice::Syntax& language, bool classes, std::string& why) {
+    std::unique_ptr<splice::WordTables>& tables =
+        word_tables_[std::string(language.name) + (classes ? " classes" : "")];
+    if (tables) return tables.get();
+    auto made = std::make_unique<splice::WordTables>();
+    const auto tint = [classes](const char* kind, std::size_t g, const std::optional<std::string>& colour) {
+      return classes ? kind + std::to_string(g + 1) : colour.value_or(splice::kDefaultMarkColour);
+    };
+    for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
+      made->add_contexts(run_.context_groups.lists[g], tint("g", g, run_.context_groups.colour(g)));
+    }
+    for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
+      made->add_keywords(run_.keyword_groups.lists[g], tint("k", g, run_.keyword_groups.colour(g)));
+    }
+    if (!given_keyword_list_) {
+      const std::string path = shipped_keyword_list(language.name);
+      std::vector<std::string> words;
+      std::string err;
+      if (!splice::load_word_list(path, words, err)) {
+        why = "cannot open the keyword list of --syntax=" + std::string(language.name) + " '" +
+              path + "': " + err;
+        return nullptr;
+      }
+      made->add_keywords(words, classes ? std::string("k1") : std::string(splice::kDefaultMarkColour));
+    }
+    tables = std::move(made);
+    return tables.get();
+  }
+
   SubstVariant variant_;
   SubstRun run_;
+  bool given_keyword_list_ = false;  // some -m was given, loaded or not
+  std::map<std::string, std::unique_ptr<splice::WordTables>> word_tables_;
   // The state of a listing's passes: the default dedent is made once, by the
   // first cut.
   bool default_dedent_pending_ = true;

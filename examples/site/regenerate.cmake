@@ -1,4 +1,4 @@
-# Regenerates the sample site's output pages (index.html, ring.html,
+# Regenerates the sample site's output pages (index.html, ring.html, syntax-*.html,
 # generic.html, licence.html, queue.html, countdown.html, marked.html,
 # parts.html) from their template
 # pages, and vectors.html, which is its own template, in place, with the
@@ -64,3 +64,13 @@ run_subst(marked.htm src Greeter.java --format=pre --mark-lines=8-11 -l -m${KEYW
 # after ':', each line numbered as in the file.
 run_subst(parts.htm src --all --format=pre -ns -l --number-from=source -m${KEYWORDS}/c.txt
           -n0000ff "-fCourier New, monospace")
+# One page per language read as that language (--syntax), with the shipped
+# keyword list of the language; literals in brown.
+foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
+        python:wrap.py)
+  string(REPLACE ":" ";" parts ${page})
+  list(GET parts 0 language)
+  list(GET parts 1 source)
+  run_subst(syntax-${language}.htm src/syntax ${source} -l --syntax=${language}
+            --string-colour=a0522d "-fCourier New, monospace")
+endforeach()

@@ -12,6 +12,7 @@
 #include "splice/page_writer.h"
 #include "splice/region.h"
 #include "splice/line_list.h"
+#include "splice/syntax.h"
 #include "splice/template.h"
 #include "splice/text_edit.h"
 #include "splice/text_layout.h"
@@ -69,9 +70,22 @@ std::optional<std::string> render_subst_page(std::string_view source,
   splice::OutputForm form;
   if (settings.pre) form.format = splice::ListingFormat::Pre;
   form.classes = settings.classes;
+  const splice::Syntax* syntax = settings.syntax.empty() ? nullptr : splice::find_syntax(settings.syntax);
+  splice::WordTables words;
+  if (syntax) {
+    // Read as its language, the listing is coloured as it is rendered.
+    for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
+      words.add_contexts(settings.context_lists[g],
+                         colour_of(settings.context_colours, g).value_or(splice::kDefaultMarkColour));
+    }
+    for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
+      words.add_keywords(settings.keyword_lists[g],
+                         colour_of(settings.keyword_colours, g).value_or(splice::kDefaultMarkColour));
+    }
+  }
   // A pass marks its list one word (one pair) after the other; marking them
   // one at a time here shows a text that runs away before it eats memory.
-  for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
+  for (std::size_t g = 0; !syntax && g < settings.context_lists.size(); ++g) {
     const std::vector<std::string>& entries = settings.context_lists[g];
     for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
       splice::mark_in_context(text, {entries[i], entries[i + 1]},
@@ -84,7 +98,7 @@ std::optional<std::string> render_subst_page(std::string_view source,
   // mark each other, so it cannot run away.
   splice::KeywordMarking how;
   how.one_sweep = settings.one_sweep;
-  for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
+  for (std::size_t g = 0; !syntax && g < settings.keyword_lists.size(); ++g) {
     splice::mark_keywords(text, settings.keyword_lists[g], colour_of(settings.keyword_colours, g),
                           delimiters, how, settings.line_comment,
                           {form, "k" + std::to_string(g + 1)});
@@ -114,12 +128,20 @@ std::optional<std::string> render_subst_page(std::string_view source,
                 indent};
   splice::RenderState state;
   std::string page;
+  splice::ListingRenderer renderer;
+  if (syntax) {
+    renderer = [&](std::string_view listing, const splice::MarkupContext& at, splice::RenderState& st,
+                   const splice::TextSink& emit) {
+      splice::render_syntax_listing(listing, *syntax, {words, settings.string_colour}, at, st, emit);
+    };
+  }
+  std::vector<splice::Splice> splices{{scan, text, layout, {}, renderer}};
   splice::PageWriter writer(
       [&](std::string_view bytes, std::string&) {
         page += bytes;
         return true;
       });
-  splice::splice_page(kTemplate, scan, text, layout, ctx, state,
+  splice::splice_page(kTemplate, splices, ctx, false,
                       [&](std::string_view piece) { writer.write(piece); });
   std::string err;
   writer.finish(err);
@@ -183,6 +205,8 @@ std::string describe(std::string_view source, const SubstSettings& settings) {
   if (settings.dedent_auto) out += "\n  --dedent=auto";
   if (settings.pre) out += settings.classes ? "\n  --classes" : "\n  --format=pre";
   if (!settings.mark_lines.empty()) out += "\n  --mark-lines=" + settings.mark_lines;
+  if (!settings.syntax.empty()) out += "\n  --syntax=" + settings.syntax;
+  if (!settings.string_colour.empty()) out += "\n  --string-colour=" + settings.string_colour;
   return out;
 }
 

@@ -30,6 +30,8 @@ struct SubstSettings {
   bool classes = false;                                 // --classes (with pre)
   std::string mark_lines;                               // --mark-lines, empty: none
   bool one_sweep = true;  // false: the keyword passes take a sweep for every word
+  std::string syntax;                                   // --syntax=LANG, empty: the default rules
+  std::string string_colour;                            // --string-colour, empty: none
 };
 
 // The marker of the page that render_subst_page fills.

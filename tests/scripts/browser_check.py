@@ -352,6 +352,39 @@ def per_marker(values, markers, what):
     return values
 
 
+def runs_of(classes, cls, text):
+    """The [start, end) spans of the runs of class `cls`, without the white
+    space at their ends, which shows no colour (the reference gives a line
+    comment its line end, and an include's comment the blanks before it)."""
+    spans, i = [], 0
+    while i < len(classes):
+        if classes[i] != cls:
+            i += 1
+            continue
+        j = i
+        while j < len(classes) and classes[j] == cls:
+            j += 1
+        a, b = i, j
+        while a < b and text[a] in " \t\n":
+            a += 1
+        while b > a and text[b - 1] in " \t\n":
+            b -= 1
+        if a < b:
+            spans.append((a, b))
+        i = j
+    return spans
+
+
+def syntax_reference(language, text):
+    """What a listing read as `language` colours, by Pygments' lexer of it
+    (without Pygments, the check is skipped: the import exits with 77)."""
+    import syntax_agreement  # beside this script
+    lexer = syntax_agreement.reference_lexer(language)
+    classes = syntax_agreement.reference_classes(lexer, text)
+    return {"comments": runs_of(classes, "m", text), "literals": runs_of(classes, "s", text),
+            "words": lambda listed: syntax_agreement.reference_words(lexer, text, listed, language)}
+
+
 def check_listing(listing, source, args, region_name, failures):
     """Adds to `failures` what differs between one listing and its source."""
     text = read_source(source)
@@ -378,20 +411,30 @@ def check_listing(listing, source, args, region_name, failures):
     # A comment colour that runs across lines holds their numbers.
     fonts = [(colour.lstrip("#"), LINE_NUMBER_IN_TEXT.sub("", t.replace("\u00a0", " ")))
              for colour, t in listing["fonts"]]
-    spans = comment_spans(text, args.line_comment)
+    reference = syntax_reference(args.syntax, text) if args.syntax else None
+    spans = reference["comments"] if reference else comment_spans(text, args.line_comment)
     if args.keywords:
         with open(args.keywords, "rb") as f:
             words = f.read().decode("utf-8").split()
-        want = [w for _, w in keyword_occurrences(text, words, spans)]
+        if reference:
+            want = [w for _, w in reference["words"](set(words))]
+        else:
+            want = [w for _, w in keyword_occurrences(text, words, spans)]
         compare(f"words in #{args.keyword_colour}", want,
                 [t for c, t in fonts if c == args.keyword_colour.lower()], failures)
     want = [text[a:b] for a, b in spans]
+    # Read as a language, a colour may begin or end at a line break (the
+    # code after "#if 0"); the reference's spans leave white space out.
+    trim = (lambda t: t.strip(" \t\n")) if reference else (lambda t: t)
     compare(f"comments in #{args.comment_colour}", want,
-            [t for c, t in fonts
+            [trim(t) for c, t in fonts
              if c == args.comment_colour.lower() and not re.fullmatch(r"\d{3,}", t)],
             failures)
     check_comment_colour(text, spans, coloured_lines(listing["runs"]),
                          args.comment_colour.lower().lstrip("#"), failures)
+    if reference and args.string_colour:
+        compare(f"literals in #{args.string_colour}", [text[a:b] for a, b in reference["literals"]],
+                [trim(t) for c, t in fonts if c == args.string_colour.lower()], failures)
     if args.contexts:
         with open(args.contexts, "rb") as f:
             entries = f.read().decode("utf-8").replace("\r\n", "\n").split("\n")
@@ -418,6 +461,9 @@ def main():
     ap.add_argument("--line-comment", metavar="TEXT",
                     help="TEXT opens a comment to the line's end, as // does")
     ap.add_argument("--keywords", help="keyword list")
+    ap.add_argument("--syntax", help="the page reads the source as this language (--syntax): "
+                    "Pygments' lexer of it tells what is a comment, a literal or a keyword")
+    ap.add_argument("--string-colour", help="with --syntax, the literals' colour")
     ap.add_argument("--keyword-colour", default="800000")
     ap.add_argument("--comment-colour", default="008000")
     ap.add_argument("--contexts", help="context list")

@@ -1,0 +1,279 @@
+#include "splice/syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "splice/marking.h"
+
+namespace splice {
+namespace {
+
+// The listing with each run of bytes that is not code wrapped in its class
+// letter and braces: "w{int} x; m{// if}".
+std::string annotate(std::string_view text, std::string_view classes) {
+  std::string out;
+  char open = 'c';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (classes[i] != open) {
+      if (open != 'c') out += '}';
+      open = classes[i];
+      if (open != 'c') (out += open) += '{';
+    }
+    out += text[i];
+  }
+  if (open != 'c') out += '}';
+  return out;
+}
+
+struct Lexed {
+  WordTables words;
+  RenderOptions opts;
+  DelimiterTable delimiters;
+  std::string line_comment;
+};
+
+std::string lex(std::string_view lang, std::string_view text, const Lexed& setup) {
+  const Syntax* syntax = find_syntax(lang);
+  EXPECT_NE(syntax, nullptr) << lang;
+  if (!syntax) return {};
+  const SyntaxColours colours{setup.words, {}};
+  const MarkupContext ctx{setup.opts, setup.delimiters, 0, setup.line_comment};
+  return annotate(text, classify_listing(text, *syntax, colours, ctx));
+}
+
+Lexed with_words(const std::vector<std::string>& words) {
+  Lexed setup;
+  setup.words.add_keywords(words, "0000ff");
+  return setup;
+}
+
+struct LexCase {
+  const char* lang;
+  const char* text;
+  const char* want;
+};
+
+void check(const LexCase* begin, const LexCase* end, const Lexed& setup) {
+  for (const LexCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(testing::Message() << c->lang << ": \"" << c->text << '"');
+    EXPECT_EQ(c->want, lex(c->lang, c->text, setup));
+  }
+}
+
+const std::vector<std::string> kWords = {"int", "if", "return", "char", "in", "for", "not",
+                                         "class", "var", "define", "include", "float", "None"};
+
+// Every literal form of every language: escapes, the other quote inside,
+// comment syntax inside, prefixes, delimiters, literals left open.
+const LexCase kLiteralCases[] = {
+    {"c", "x = \"a\\\"b // if\"; int", "x = s{\"a\\\"b // if\"}; w{int}"},
+    {"c", "'\\'' if '\"'", "s{'\\''} w{if} s{'\"'}"},
+    {"c", "\"/* int */\" int", "s{\"/* int */\"} w{int}"},
+    {"c", "L\"x\" u8\"if\" u'c' U\"y\" int", "s{L\"x\"} s{u8\"if\"} s{u'c'} s{U\"y\"} w{int}"},
+    {"c", "\"open\nint", "s{\"open}\nw{int}"},        // left open at the line end
+    {"c", "\"a\\\nif\" int", "s{\"a\\\nif\"} w{int}"},  // a backslash carries it on
+    {"c", "\"open if", "s{\"open if}"},                 // left open at the end
+    {"c", "1'000'000 if 0xFF'FF 'a'", "1'000'000 w{if} 0xFF'FF s{'a'}"},
+    {"c", "R\"(x)\" if", "Rs{\"(x)\"} w{if}"},         // no raw strings in C
+    {"cpp", "R\"x(a)\" if)x\" int", "s{R\"x(a)\" if)x\"} w{int}"},
+    {"cpp", "u8R\"(// if)\" LR\"--(\")--\" int", "s{u8R\"(// if)\"} s{LR\"--(\")--\"} w{int}"},
+    {"cpp", "R\"a b(x)a b\" if", "Rs{\"a b(x)a b\"} w{if}"},  // a bad delimiter: no raw string
+    {"cpp", "R\"(open\nint", "s{R\"(open\nint}"},
+    {"java", "\"\"\"\n  if \"q\" \\\"\"\"\n  \"\"\" int", "s{\"\"\"\n  if \"q\" \\\"\"\"\n  \"\"\"} w{int}"},
+    {"java", "'\\'' \"a\\\"\" int", "s{'\\''} s{\"a\\\"\"} w{int}"},
+    {"csharp", "@\"a\"\"if\\\" int", "s{@\"a\"\"if\\\"} w{int}"},
+    {"csharp", "$\"{x} if\" @$\"\\\" $@\"if\" int", "s{$\"{x} if\"} s{@$\"\\\"} s{$@\"if\"} w{int}"},
+    {"csharp", "\"\"\"\nif \"\" \"\n\"\"\" int \"\"\"\"a\"\"\"\" if",
+     "s{\"\"\"\nif \"\" \"\n\"\"\"} w{int} s{\"\"\"\"a\"\"\"\"} w{if}"},
+    {"csharp", "@class @if if", "@class @if w{if}"},  // verbatim identifiers are names
+    {"javascript", "`a ${if} \\` //`int", "s{`a ${if} \\` //`}w{int}"},
+    {"javascript", "'a\\'' \"b\" $if if", "s{'a\\''} s{\"b\"} $if w{if}"},
+    {"javascript", "x = a / 2 / if", "x = a / 2 / w{if}"},  // no regular expressions
+    {"python", "'''a\n' if\n''' int \"\"\"\"\"\" if", "s{'''a\n' if\n'''} w{int} s{\"\"\"\"\"\"} w{if}"},
+    {"python", "rb'\\'' Rb\"x\" f'{if}' U'a' int", "s{rb'\\''} s{Rb\"x\"} s{f'{if}'} s{U'a'} w{int}"},
+    {"python", "r'\\' if' bu'x'", "s{r'\\' if'} bus{'x'}"},
+    {"python", "'#' if \"//\"", "s{'#'} w{if} s{\"//\"}"},
+    {"python", "'open\nif", "s{'open}\nw{if}"},
+};
+
+TEST(SyntaxLexer, LiteralForms) {
+  check(std::begin(kLiteralCases), std::end(kLiteralCases), with_words(kWords));
+}
+
+const LexCase kCommentCases[] = {
+    {"c", "/* if */ int /* a /*/ if", "m{/* if */} w{int} m{/* a /*/} w{if}"},
+    {"c", "int // if \\\n for\nif", "w{int} m{// if \\\n for}\nw{if}"},  // carried on by a backslash
+    {"c", "/* open\nint", "m{/* open\nint}"},
+    {"c", "a*//b\nint", "a*m{//b}\nw{int}"},
+    {"c", "*/ int", "*/ w{int}"},  // a closer with nothing open is text
+    {"cpp", "// int \\\nif", "m{// int \\\nif}"},
+    {"java", "// int \\\nif", "m{// int \\}\nw{if}"},  // only C and C++ carry a line comment on
+    {"java", "/** int */ if", "m{/** int */} w{if}"},
+    {"csharp", "/* if */ // int\nif", "m{/* if */} m{// int}\nw{if}"},
+    {"javascript", "/* if */ // int\nif", "m{/* if */} m{// int}\nw{if}"},
+    {"python", "# if\nx // 2 if /* in */", "m{# if}\nx // 2 w{if} /* w{in} */"},
+    {"python", "a # '''\nif", "a m{# '''}\nw{if}"},
+};
+
+TEST(SyntaxLexer, CommentForms) {
+  check(std::begin(kCommentCases), std::end(kCommentCases), with_words(kWords));
+}
+
+// Identifier bytes around a listed word make it another word.
+const LexCase kWordCases[] = {
+    {"c", "enable_if_t if_ _if if1 int", "enable_if_t if_ _if if1 w{int}"},
+    {"c", "\xC3\xA9if if\xC3\xA9 (if)", "\xC3\xA9if if\xC3\xA9 (w{if})"},
+    {"c", "$if a$if", "$w{if} a$w{if}"},  // '$' is no identifier byte in C
+    {"java", "$if a$if var", "$if a$if w{var}"},
+    {"javascript", "if$ if", "if$ w{if}"},
+    {"python", "1if x 2.0in y", "1if x 2.0in y"},  // a number is no word
+    {"python", "None.x", "w{None}.x"},
+    {"c", "if", "w{if}"},  // a word at the very start
+};
+
+TEST(SyntaxLexer, WholeIdentifiersOnly) {
+  check(std::begin(kWordCases), std::end(kWordCases), with_words(kWords));
+}
+
+const LexCase kPreprocessorCases[] = {
+    {"c", "#if int\n#include <float.h> // x\n  #  define if int",
+     "#if w{int}\n#include s{<float.h>} m{// x}\n  #  define w{if} w{int}"},
+    {"c", "#include \"if.h\"\nx # define", "#include s{\"if.h\"}\nx # w{define}"},
+    {"cpp", "#if 0\nint /* \n#if X\nif\n#endif\n'\n#else\nint\n#endif",
+     "#if 0m{\nint /* \n#if X\nif\n#endif\n'\n}#else\nw{int}\n#endif"},
+    {"c", "#if 0x1\nint\n#elif 0\nint\n#endif\n#if 0\nint", "#if 0x1\nw{int}\n#elif 0\nw{int}\n#endif\n#if 0m{\nint}"},
+    {"csharp", "#if DEBUG\n#region int\nint", "#if DEBUG\n#region w{int}\nw{int}"},
+    {"java", "#if int", "#w{if} w{int}"},
+    {"python", "#if int", "m{#if int}"},
+};
+
+TEST(SyntaxLexer, PreprocessorDirectiveIsNoKeyword) {
+  check(std::begin(kPreprocessorCases), std::end(kPreprocessorCases), with_words(kWords));
+}
+
+// Raw HTML works outside literals, in comments too; -c pairs and the line
+// comment of --line-comment add to the language's comments.
+TEST(SyntaxLexer, RawHtmlPairsAndLineComment) {
+  Lexed setup = with_words(kWords);
+  add_delimiter_pair("(*-*)", setup.delimiters);
+  add_delimiter_pair("$", setup.delimiters);     // can never open
+  add_delimiter_pair("/x-y", setup.delimiters);  // can never open
+  setup.line_comment = "--";
+  const LexCase cases[] = {
+      {"c", "<@b>@if</b>", "r{<@b>@}w{if}</b>"},
+      {"c", "a<@b if>@ int", "ar{<@b if>@} w{int}"},
+      {"c", "\"<@b>@\" int", "s{\"<@b>@\"} w{int}"},
+      {"c", "/*# <b> */int /* x /*# <i> */ if */ if", "r{/*# <b> */}w{int} m{/* x }r{/*# <i> */}m{ if */} w{if}"},
+      {"c", "/* <@b>@ */ int", "m{/* }r{<@b>@}m{ */} w{int}"},
+      {"c", "(* if *) int (* a \"*) if", "m{(* if *)} w{int} m{(* a \"*)} w{if}"},
+      {"c", "\"(*\" int", "s{\"(*\"} w{int}"},
+      {"c", "-- if\nint $ if", "m{-- if}\nw{int} $ w{if}"},
+      {"c", "// (* if\nint *)", "m{// (* if}\nw{int} *)"},
+      {"python", "-- int # (*\n(* if", "m{-- int # (*}\nm{(* if}"},
+      {"c", "a>@ if", "a>@ w{if}"},
+  };
+  check(std::begin(cases), std::end(cases), setup);
+}
+
+TEST(SyntaxLexer, ContextWordsBeforeKeywords) {
+  Lexed setup = with_words(kWords);
+  setup.words.add_contexts({"struct node *next", "next", "bad", "", "x", "absent"}, "c000c0");
+  const LexCase cases[] = {
+      {"c", "struct node *next; next; \"struct node *next\"",
+       "struct node *w{next}; next; s{\"struct node *next\"}"},
+      {"c", "// struct node *next\nint", "m{// struct node *next}\nw{int}"},
+  };
+  check(std::begin(cases), std::end(cases), setup);
+}
+
+TEST(SyntaxLexer, AutoPicksTheLanguageByExtension) {
+  const struct {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"src\\a.c", "c"},          {"a.h", "c"},        {"dir/a.cc", "cpp"},    {"a.cpp", "cpp"},
+      {"a.cxx", "cpp"},           {"a.c++", "cpp"},    {"a.hh", "cpp"},        {"a.hpp", "cpp"},
+      {"a.hxx", "cpp"},           {"a.tcc", "cpp"},    {"a.ipp", "cpp"},       {"a.cs", "csharp"},
+      {"A.java", "java"},         {"a.js", "javascript"}, {"a.mjs", "javascript"},
+      {"a.cjs", "javascript"},    {"a.py", "python"},  {"a.pyw", "python"},    {"a.txt", ""},
+      {"Makefile", ""},           {".c", ""},          {"a.c.bak", ""},        {"dir.c/a", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Syntax* s = syntax_for_path(c.path);
+    EXPECT_EQ(c.want, s ? s->name : std::string_view());
+  }
+  EXPECT_EQ("c, cpp, csharp, java, javascript, python", language_names());
+  EXPECT_EQ(nullptr, find_syntax("auto"));
+  EXPECT_EQ(nullptr, find_syntax("C"));
+}
+
+// What the page shows: the default form's bytes, with keywords and comments
+// in its font elements, literals in theirs only when given a colour.
+TEST(SyntaxListing, WritesTheDefaultFormsColours) {
+  WordTables words;
+  words.add_keywords({"int", "return"}, "0000ff");
+  RenderOptions opts;
+  opts.line_numbers = true;
+  const DelimiterTable delimiters;
+  const MarkupContext ctx{opts, delimiters, 2};
+  const Syntax& c = *find_syntax("c");
+  RenderState st;
+  EXPECT_EQ(
+      "<font color=\"#008000\">001</font>&nbsp;&nbsp;<font color=\"#0000ff\">int</font>&nbsp;"
+      "a&nbsp;&lt;&nbsp;&quot;x&amp;&quot;;&nbsp;<font color=\"#008000\">//&nbsp;int</font><br />\n"
+      "    <font color=\"#008000\">002</font>&nbsp;&nbsp;<font color=\"#008000\">/*<br />\n"
+      "    <font color=\"#008000\">003</font>&nbsp;&nbsp;*/</font>",
+      render_syntax_listing("int a < \"x&\"; // int\n/*\n*/", c, {words, {}}, ctx, st));
+  RenderState coloured;
+  EXPECT_EQ("<font color=\"#008000\">001</font>&nbsp;&nbsp;<font color=\"#a00000\">&quot;a</font>",
+            render_syntax_listing("\"a", c, {words, "a00000"}, ctx, coloured));
+}
+
+// Without anything to colour, the listing is the default form's, byte for byte.
+TEST(SyntaxListing, PlainTextAsTheDefaultForm) {
+  const WordTables words;
+  RenderOptions opts;
+  opts.line_numbers = true;
+  DelimiterTable delimiters;
+  const MarkupContext ctx{opts, delimiters, 4};
+  const std::string text = "a  b\r\n\tc & d > e\n<@b x=\"1\">@q<@/b>@\n\n";
+  RenderState want_st;
+  std::string want;
+  render_listing(text, ctx, want_st, want);
+  for (const Syntax* s : languages()) {
+    SCOPED_TRACE(s->name);
+    RenderState st;
+    EXPECT_EQ(want, render_syntax_listing(text, *s, {words, {}}, ctx, st));
+    EXPECT_EQ(want_st.line_counter, st.line_counter);
+  }
+}
+
+// Streamed in small blocks, the page is the same.
+TEST(SyntaxListing, BlocksMakeTheSamePage) {
+  WordTables words;
+  words.add_keywords({"int"}, "0000ff");
+  const RenderOptions opts;
+  const DelimiterTable delimiters;
+  const MarkupContext ctx{opts, delimiters, 0};
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "int a; /* int */ \"s\" // x\n";
+  for (const Syntax* s : languages()) {
+    RenderState whole_st;
+    const std::string whole = render_syntax_listing(text, *s, {words, {}}, ctx, whole_st);
+    RenderState st;
+    std::string streamed;
+    std::size_t pieces = 0;
+    render_syntax_listing(text, *s, {words, {}}, ctx, st, [&](std::string_view p) {
+      streamed += p;
+      ++pieces;
+    }, 100);
+    EXPECT_EQ(whole, streamed) << s->name;
+    EXPECT_GT(pieces, 10u) << s->name;
+  }
+}
+
+}  // namespace
+}  // namespace splice

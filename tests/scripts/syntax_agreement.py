@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""Compares the lexer of --syntax with Pygments on real files.
+
+For a sample of the system's C headers (c), C++ headers (cpp) or Python
+library (python), it takes the class of every byte from both lexers (code,
+comment, literal) and measures
+  - words: the listed words that one of the two colours: coloured by the
+    lexer (a run of class 'w' from tests' syntax_classes tool) or standing as
+    a whole identifier in the reference's code; they agree when both do;
+  - comment bytes: the bytes that one of the two has in a comment (white
+    space left out: it shows no colour); they agree when both do.
+Sources that ask for raw HTML ("<@", ">@", "/*#") are left out: by the
+programs' own rule they show tags there, not text.
+It fails when words agree less than --min-words percent or comment bytes less
+than --min-comments percent, and prints each disagreement's place and line
+(--show of them). Exits 77 (skipped) when Pygments is not installed.
+
+The reference's code, comment and literal: Comment.* is comment except
+Comment.Preproc (the preprocessor's own text, which is code but for its
+directive word) and Comment.PreprocFile (an include's file name: literal);
+String.* is literal; the rest is code. Pygments keeps a macro's body in one
+Comment.Preproc token, so this script splits its "..." and '...' literals
+out itself.
+"""
+
+import argparse
+import glob
+import os
+import random
+import re
+import subprocess
+import sys
+
+try:
+    from pygments.lexers import (CLexer, CppLexer, CSharpLexer, JavaLexer, JavascriptLexer,
+                                 PythonLexer)
+    from pygments.token import Comment, String
+except ImportError:
+    print("Pygments not installed (python3-pygments): skipped")
+    sys.exit(77)
+
+
+def corpus(lang):
+    if lang == "c":
+        files = [f for f in glob.glob("/usr/include/**/*.h", recursive=True)
+                 if not f.startswith("/usr/include/c++/")]
+    elif lang == "cpp":
+        files = [f for f in glob.glob("/usr/include/c++/**/*", recursive=True) if os.path.isfile(f)]
+        files += glob.glob("/usr/include/**/*.hpp", recursive=True)
+    else:
+        files = glob.glob("/usr/lib/python3*/**/*.py", recursive=True)
+    return sorted(f for f in files if os.path.isfile(f) and not os.path.islink(f))
+
+
+def reference_lexer(lang):
+    cls = {"c": CLexer, "cpp": CppLexer, "csharp": CSharpLexer, "java": JavaLexer,
+           "javascript": JavascriptLexer, "python": PythonLexer}[lang]
+    return cls(stripnl=False, ensurenl=False, stripall=False)
+
+
+IDENT = re.compile(rb"[A-Za-z0-9_\x80-\xff]+")
+
+
+def line_end(text, i):
+    """The LF that ends the line at `i`, a backslash before it carrying it on."""
+    while True:
+        j = text.find("\n", i)
+        if j < 0:
+            return len(text)
+        if j > 0 and text[j - 1] == "\\":
+            i = j + 1
+            continue
+        return j
+
+
+def preproc_literals(text, start, end, classes):
+    """Reads a directive's text after its word as the compiler does, for its
+    "..." and '...' literals and its comments: Pygments keeps a macro's body
+    in Comment.Preproc tokens and opens a comment at a "//" inside a string.
+    An include's <file> stays the literal Pygments makes it."""
+    i = start
+    while i < end:
+        c = text[i]
+        if c in "\"'":
+            j = i + 1
+            while j < end and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, end)
+            cls = "s"
+        elif text.startswith("//", i):
+            j = line_end(text, i)
+            cls = "m"
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = len(text) if j < 0 else j + 2
+            cls = "m"
+        else:
+            if classes[i] == "m":
+                classes[i] = "c"
+            i += 1
+            continue
+        for k in range(i, min(j, len(text))):
+            classes[k] = cls
+        i = j
+
+
+def reference_classes(lexer, text):
+    """One class per character: c code, m comment, s literal, d directive word."""
+    classes = ["c"] * len(text)
+    directive_pending = False
+    directives = []  # where a directive's text begins after its word
+    for index, token, value in lexer.get_tokens_unprocessed(text):
+        end = index + len(value)
+        if token in Comment.PreprocFile:
+            cls = "s"
+        elif token in Comment.Preproc:
+            cls = "c"
+        elif token in Comment:
+            cls = "m"
+        elif token in String:
+            cls = "s"
+        else:
+            cls = "c"
+        for k in range(index, end):
+            classes[k] = cls
+        if token in Comment.Preproc and token not in Comment.PreprocFile:
+            body_start = index
+            if directive_pending or value.lstrip(" \t").startswith("#"):
+                m = re.match(r"[ \t]*#?[ \t]*([A-Za-z_]\w*)", value)
+                if m:
+                    for k in range(index + m.start(1), index + m.end(1)):
+                        classes[k] = "d"
+                    body_start = index + m.end(1)
+                    directive_pending = False
+                else:
+                    directive_pending = value.strip(" \t") == "#"
+            if body_start != index:
+                directives.append(body_start)
+        elif token not in Comment and value.strip():
+            directive_pending = False
+    for start in directives:
+        preproc_literals(text, start, line_end(text, start), classes)
+    return classes
+
+
+def reference_words(lexer, text, listed, lang):
+    """(position, word) of each listed word that stands whole in the
+    reference's code: a token of its own, or a word of a macro's body."""
+    classes = reference_classes(lexer, text)
+    extra = "$" if lang in ("java", "javascript") else ""
+    preproc = [False] * (len(text) + 1)
+    starts, ends = set(), set()
+    for index, token, value in lexer.get_tokens_unprocessed(text):
+        starts.add(index)
+        ends.add(index + len(value))
+        if token in Comment.Preproc and token not in Comment.PreprocFile:
+            for k in range(index, index + len(value)):
+                preproc[k] = True
+    found = []
+    for m in re.finditer(r"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + r"]+", text):
+        a, b = m.start(), m.end()
+        word = m.group()
+        if word not in listed or word[0].isdigit() or any(classes[k] != "c" for k in range(a, b)):
+            continue
+        if (a in starts or preproc[a]) and (b in ends or preproc[b - 1]):
+            found.append((a, word))
+    return found
+
+
+def our_classes(tool, lang, keywords, files):
+    out = subprocess.run([tool, lang, keywords] + files, check=True, capture_output=True).stdout
+    result = []
+    pos = 0
+    for _ in files:
+        nl = out.index(b"\n", pos)
+        n = int(out[pos:nl])
+        result.append(out[nl + 1:nl + 1 + n].decode("ascii"))
+        pos = nl + 1 + n + 1
+    return result
+
+
+def line_of(data, pos):
+    start = data.rfind(b"\n", 0, pos) + 1
+    end = data.find(b"\n", pos)
+    end = len(data) if end < 0 else end
+    return data.count(b"\n", 0, pos) + 1, data[start:end].decode("latin-1").strip()[:110]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tool", required=True)
+    ap.add_argument("--lang", required=True, choices=["c", "cpp", "python"])
+    ap.add_argument("--keywords", required=True)
+    ap.add_argument("--files", type=int, default=150, help="how many files to sample")
+    ap.add_argument("--seed", type=int, default=21)
+    ap.add_argument("--max-size", type=int, default=150_000)
+    ap.add_argument("--min-words", type=float, default=99.5)
+    ap.add_argument("--min-comments", type=float, default=99.95)
+    ap.add_argument("--show", type=int, default=12)
+    args = ap.parse_args()
+
+    listed = set(open(args.keywords, "rb").read().split())
+    extra = b"$" if args.lang in ("java", "javascript") else b""
+    ident = re.compile(rb"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + rb"]+")
+    files = []
+    raw_html = 0
+    for f in corpus(args.lang):
+        data = open(f, "rb").read()
+        # Listings end at a zero byte or 0x1A; such files tell nothing here.
+        if not (0 < len(data) <= args.max_size and b"\0" not in data and b"\x1a" not in data):
+            continue
+        # A source that asks for raw HTML ("<@", ">@", "/*#": "/*#define X */"
+        # is one) shows the author's tags there, not its text, by the
+        # programs' own rule; the soundness tests leave such sources out too.
+        if any(raw in data for raw in (b"<@", b">@", b"/*#")):
+            raw_html += 1
+            continue
+        files.append(f)
+    if not files:
+        print(f"no {args.lang} files found: skipped")
+        return 77
+    random.Random(args.seed).shuffle(files)
+    files = sorted(files[:args.files])
+    ours_all = our_classes(args.tool, args.lang, args.keywords, files)
+    lexer = reference_lexer(args.lang)
+
+    words_both = words_any = 0
+    comment_both = comment_any = 0
+    literal_both = literal_any = 0
+    exact_files = 0
+    shown = []
+    for f, ours in zip(files, ours_all):
+        data = open(f, "rb").read().replace(b"\r\n", b"\n")
+        text = data.decode("latin-1")
+        assert len(ours) == len(text), f
+        ref = reference_classes(lexer, text)
+        disagreements = 0
+        for m in ident.finditer(data):
+            word = m.group()
+            a, b = m.start(), m.end()
+            coloured = ours[a] == "w"
+            in_code = (word in listed and not word[:1].isdigit()
+                       and all(ref[k] == "c" for k in range(a, b)))
+            if coloured or in_code:
+                words_any += 1
+                if coloured and in_code:
+                    words_both += 1
+                else:
+                    disagreements += 1
+                    if len(shown) < args.show:
+                        line, source = line_of(data, a)
+                        who = "coloured, reference: not code" if coloured else "not coloured, reference: code"
+                        shown.append(f"  word {word.decode('latin-1')!r} {who}: {f}:{line}: {source}")
+        for k, ch in enumerate(text):
+            # White space shows no colour, and the reference gives the
+            # blanks before an include's comment to the comment.
+            if ch in " \t\n":
+                continue
+            om, rm = ours[k] == "m", ref[k] == "m"
+            if om or rm:
+                comment_any += 1
+                if om and rm:
+                    comment_both += 1
+                else:
+                    disagreements += 1
+                    if len(shown) < args.show and (k == 0 or (ours[k - 1] == "m") != om or (ref[k - 1] == "m") != rm):
+                        line, source = line_of(data, k)
+                        who = "comment, reference: not" if om else "not comment, reference: comment"
+                        shown.append(f"  byte {k} {who}: {f}:{line}: {source}")
+            os_, rs = ours[k] == "s", ref[k] == "s"
+            if os_ or rs:
+                literal_any += 1
+                literal_both += os_ and rs
+        exact_files += disagreements == 0
+
+    def pct(a, b):
+        return 100.0 * a / b if b else 100.0
+
+    words = pct(words_both, words_any)
+    comments = pct(comment_both, comment_any)
+    print(f"{args.lang}: {len(files)} files; words agree {words_both}/{words_any} = {words:.3f}%; "
+          f"comment bytes {comment_both}/{comment_any} = {comments:.4f}%; "
+          f"literal bytes {literal_both}/{literal_any} = {pct(literal_both, literal_any):.3f}%; "
+          f"files without a disagreement {exact_files}/{len(files)}; "
+          f"{raw_html} sources asking for raw HTML left out")
+    for s in shown:
+        print(s)
+    ok = words >= args.min_words and comments >= args.min_comments
+    if not ok:
+        print(f"FAILED: words must agree at least {args.min_words}%, comment bytes {args.min_comments}%")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
