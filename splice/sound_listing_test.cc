@@ -125,6 +125,20 @@ TEST(SubstListing, RandomSourcesAreSound) {
   EXPECT_GT(checked, kCases * 9 / 10);
 }
 
+// The literal and preprocessor forms of the languages, for sources read with --syntax.
+constexpr std::string_view kLiteralBits[] = {
+    "'", "\"", "'''", "\"\"\"", "`", "R\"x(", ")x\"", "@\"", "$\"", "$@\"", "\\", "\\\n",
+    "#if 0\n", "#endif\n", "\n#include <", "u8\"", "rb'", "1'000", "${", "\"\"\"\"",
+};
+
+// Some literal forms put in at random places.
+std::string with_literals(const Pick& pick, std::string source) {
+  for (std::size_t n = pick(8); n > 0; --n) {
+    source.insert(pick(source.size() + 1), kLiteralBits[pick(std::size(kLiteralBits))]);
+  }
+  return source;
+}
+
 // The same sources in the <pre> form, with class names or inline colours and
 // some lines marked: spans nest, marked lines' blocks are outermost, and the
 // text without its line numbers is the source.
@@ -140,6 +154,12 @@ TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
     c.settings.pre = true;
     c.settings.classes = pick(2) == 1;
     c.settings.mark_lines = marks[pick(std::size(marks))];
+    // A third of them read as a language, literals coloured.
+    if (pick(3) == 0) {
+      c.source = with_literals(pick, c.source);
+      c.settings.syntax = splice::languages()[pick(splice::languages().size())]->name;
+      c.settings.string_colour = "a00000";
+    }
     const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
     if (!got) continue;
     ++checked;
@@ -150,20 +170,6 @@ TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
   }
   EXPECT_EQ(0, unsound) << "of " << checked << " sources checked";
   EXPECT_GT(checked, kCases * 9 / 10);
-}
-
-// The literal and preprocessor forms of the languages, for sources read with --syntax.
-constexpr std::string_view kLiteralBits[] = {
-    "'", "\"", "'''", "\"\"\"", "`", "R\"x(", ")x\"", "@\"", "$\"", "$@\"", "\\", "\\\n",
-    "#if 0\n", "#endif\n", "\n#include <", "u8\"", "rb'", "1'000", "${", "\"\"\"\"",
-};
-
-// Some literal forms put in at random places.
-std::string with_literals(const Pick& pick, std::string source) {
-  for (std::size_t n = pick(8); n > 0; --n) {
-    source.insert(pick(source.size() + 1), kLiteralBits[pick(std::size(kLiteralBits))]);
-  }
-  return source;
 }
 
 // Read as any of the languages, with literals coloured or not, every random

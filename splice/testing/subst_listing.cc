@@ -74,13 +74,16 @@ std::optional<std::string> render_subst_page(std::string_view source,
   splice::WordTables words;
   if (syntax) {
     // Read as its language, the listing is coloured as it is rendered.
+    // With class names, each list's class stands in for its colour.
+    const auto tint = [&](const char* kind, std::size_t g, const std::vector<std::string>& colours) {
+      return settings.classes ? kind + std::to_string(g + 1)
+                              : colour_of(colours, g).value_or(splice::kDefaultMarkColour);
+    };
     for (std::size_t g = 0; g < settings.context_lists.size(); ++g) {
-      words.add_contexts(settings.context_lists[g],
-                         colour_of(settings.context_colours, g).value_or(splice::kDefaultMarkColour));
+      words.add_contexts(settings.context_lists[g], tint("g", g, settings.context_colours));
     }
     for (std::size_t g = 0; g < settings.keyword_lists.size(); ++g) {
-      words.add_keywords(settings.keyword_lists[g],
-                         colour_of(settings.keyword_colours, g).value_or(splice::kDefaultMarkColour));
+      words.add_keywords(settings.keyword_lists[g], tint("k", g, settings.keyword_colours));
     }
   }
   // A pass marks its list one word (one pair) after the other; marking them

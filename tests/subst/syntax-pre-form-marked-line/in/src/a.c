@@ -1,0 +1,4 @@
+int f(void) /* a
+   b */ {
+  return "x";
+}
