@@ -111,8 +111,13 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   if (opts.form.pre()) {
     out += pre_line_number(opts, st.line_counter, st.number_width);
   } else {
-    out += comment_tag(opts);
-    out += pad_number3(std::to_string(st.line_counter));
+    // Written in place: a page has a number on every line.
+    out += "<font color=\"#";
+    out += opts.comment_colour;
+    out += "\">";
+    const std::string digits = std::to_string(st.line_counter);
+    if (digits.size() < 3) out.append(3 - digits.size(), '0');  // as pad_number3 pads
+    out += digits;
     out += "</font>&nbsp;&nbsp;";
   }
   ++st.line_counter;

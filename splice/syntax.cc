@@ -86,7 +86,7 @@ class HtmlSink {
       scratch_.clear();
       render_char('\n', ctx_.opts, ctx_.indent_width, st_, scratch_);
       append(scratch_);
-      if (reopen) append(open_tag_);
+      if (reopen) append(*open_tag_);
       ++p;
     }
   }
@@ -97,14 +97,16 @@ class HtmlSink {
     tagged_ = !colour.empty();
     if (!tagged_) return;
     const OutputForm& form = ctx_.opts.form;
-    if (c != open_class_ || colour != open_colour_) {
-      open_class_ = c;
-      open_colour_ = colour;
+    // Each kind keeps the tag it wrote last, for the next of its colour.
+    Tag& tag = tags_[c == ByteClass::Comment ? 0 : c == ByteClass::Literal ? 1 : 2];
+    if (tag.start.empty() || colour != tag.colour) {
+      tag.colour = colour;
       const std::string_view class_name =
           c == ByteClass::Comment ? "c" : c == ByteClass::Literal ? "s" : colour;
-      open_tag_ = form.classes ? form.colour_tag({}, class_name) : form.colour_tag(colour, {});
+      tag.start = form.classes ? form.colour_tag({}, class_name) : form.colour_tag(colour, {});
     }
-    append(open_tag_);
+    open_tag_ = &tag.start;
+    append(tag.start);
   }
 
   void close() {
@@ -169,10 +171,12 @@ class HtmlSink {
   };
   Form forms_[2][256];
   bool tagged_ = false;
-  // The start tag last written, kept for the next of the same kind.
-  ByteClass open_class_ = ByteClass::Code;
-  std::string open_colour_;
-  std::string open_tag_;
+  struct Tag {
+    std::string colour;
+    std::string start;
+  };
+  Tag tags_[3];                           // comments, literals, words
+  const std::string* open_tag_ = nullptr;  // the start tag of the colour open now
 };
 
 // Records each byte's class instead of writing HTML.
