@@ -86,13 +86,16 @@ add_test(NAME browser.pre-form-parts-of-one-file
 # One page per language made with --syntax: Pygments' lexer of the language
 # (tests only) tells what must be coloured as keyword, comment and literal.
 set(syntax_tests "")
+if(NOT PYGMENTS_PYTHON)
+  set(PYGMENTS_PYTHON ${PYTHON3})
+endif()
 foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
         python:wrap.py)
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 language)
   list(GET parts 1 source)
   add_test(NAME browser.syntax-${language}
-           COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
+           COMMAND ${PYGMENTS_PYTHON} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                    --page ${site_work}/syntax-${language}.html --marker ${source}
                    --source ${examples}/site/src/syntax/${source} --numbers from-one
                    --syntax ${language} --string-colour a0522d
