@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -369,14 +370,17 @@ class RunTable {
       if (fresh) it->second.mark = highlight_mark(colour, word, form);
       it->second.last = i;
       longest_ = std::max(longest_, word.size());
-      starts_[static_cast<unsigned char>(word[0])] = true;
+      ends_.set(ends_key(word));
       lengths_ |= std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
     }
   }
 
   const Entry* find(std::string_view run) const {
-    if (run.empty() || run.size() > longest_ || !starts_[static_cast<unsigned char>(run[0])] ||
-        (lengths_ & (std::uint64_t{1} << std::min<std::size_t>(run.size(), 63))) == 0) {
+    // Most runs are no listed word: its length and its first and last bytes
+    // tell before a lookup is worth its hash.
+    if (run.empty() || run.size() > longest_ ||
+        (lengths_ & (std::uint64_t{1} << std::min<std::size_t>(run.size(), 63))) == 0 ||
+        !ends_.test(ends_key(run))) {
       return nullptr;
     }
     const auto it = entries_.find(run);
@@ -386,9 +390,14 @@ class RunTable {
   std::size_t longest() const { return longest_; }
 
  private:
+  static std::size_t ends_key(std::string_view word) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(word.front())) << 8 |
+           static_cast<unsigned char>(word.back());
+  }
+
   std::unordered_map<std::string_view, Entry> entries_;
   std::size_t longest_ = 0;
-  std::array<bool, 256> starts_{};
+  std::bitset<1 << 16> ends_;  // the first and last bytes of the words
   std::uint64_t lengths_ = 0;
 };
 

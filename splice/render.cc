@@ -3,6 +3,8 @@
 #include "splice/render.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace splice {
 
@@ -111,14 +113,27 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   if (opts.form.pre()) {
     out += pre_line_number(opts, st.line_counter, st.number_width);
   } else {
-    // Written in place: a page has a number on every line.
-    out += "<font color=\"#";
-    out += opts.comment_colour;
-    out += "\">";
-    const std::string digits = std::to_string(st.line_counter);
-    if (digits.size() < 3) out.append(3 - digits.size(), '0');  // as pad_number3 pads
-    out += digits;
-    out += "</font>&nbsp;&nbsp;";
+    // Written in one piece: a page has a number on every line.
+    static constexpr std::string_view kOpen = "<font color=\"#";
+    static constexpr std::string_view kClose = "</font>&nbsp;&nbsp;";
+    char digits[16];
+    const std::size_t n = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, st.line_counter).ptr - digits);
+    const std::size_t zeros = n < 3 ? 3 - n : 0;  // as pad_number3 pads
+    const std::string_view colour = opts.comment_colour;
+    const std::size_t start = out.size();
+    out.resize(start + kOpen.size() + colour.size() + 2 + zeros + n + kClose.size());
+    char* p = out.data() + start;
+    const auto put = [&p](std::string_view piece) {
+      std::memcpy(p, piece.data(), piece.size());
+      p += piece.size();
+    };
+    put(kOpen);
+    put(colour);
+    put("\">");
+    put(std::string_view("000", zeros));
+    put(std::string_view(digits, n));
+    put(kClose);
   }
   ++st.line_counter;
 }
