@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <span>
@@ -102,27 +103,42 @@ TEST(SubstListing, LaidOutSourcesAreSound) {
   }
 }
 
-TEST(SubstListing, RandomSourcesAreSound) {
-  std::mt19937 rng(20240614);
+// Runs `cases` random sources that `make` draws through `fault_of`, which
+// gives none when no check applies to a source, or its fault (empty when
+// sound). Reports the first few faults; returns how many sources it checked.
+int check_random_sources(unsigned seed, int cases, const std::function<ListingCase(const Pick&)>& make,
+                         const std::function<std::optional<std::string>(const ListingCase&)>& fault_of) {
+  std::mt19937 rng(seed);
   const Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : rng() % n; };
-  constexpr int kCases = 3000;
   constexpr int kShown = 3;
   int checked = 0;
-  int unsound = 0;
-  for (int i = 0; i < kCases; ++i) {
-    const ListingCase c = random_listing_case(pick, 40);
-    const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
-    if (!got) continue;
+  int faults = 0;
+  for (int i = 0; i < cases; ++i) {
+    const ListingCase c = make(pick);
+    const std::optional<std::string> fault = fault_of(c);
+    if (!fault) continue;
     ++checked;
-    if (got->sound) continue;
-    if (++unsound <= kShown) {
-      ADD_FAILURE() << "case " << i << ": " << got->fault << "\n" << describe(c.source, c.settings);
+    if (!fault->empty() && ++faults <= kShown) {
+      ADD_FAILURE() << "case " << i << ": " << *fault << "\n" << describe(c.source, c.settings);
     }
   }
-  EXPECT_EQ(0, unsound) << "of " << checked << " sources checked (the first " << kShown
-                        << " are shown)";
+  EXPECT_EQ(0, faults) << "of " << checked << " sources checked (the first " << kShown
+                       << " are shown)";
+  return checked;
+}
+
+// The soundness check of a case, in check_random_sources' terms.
+std::optional<std::string> soundness_fault(const ListingCase& c) {
+  const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
+  if (!got) return std::nullopt;
+  return got->sound ? std::string() : got->fault;
+}
+
+TEST(SubstListing, RandomSourcesAreSound) {
+  const int checked = check_random_sources(
+      20240614, 3000, [](const Pick& pick) { return random_listing_case(pick, 40); }, soundness_fault);
   // Skipped sources (raw HTML, runaway marks) must stay few, or this checks little.
-  EXPECT_GT(checked, kCases * 9 / 10);
+  EXPECT_GT(checked, 3000 * 9 / 10);
 }
 
 // The literal and preprocessor forms of the languages, for sources read with --syntax.
@@ -143,13 +159,8 @@ std::string with_literals(const Pick& pick, std::string source) {
 // some lines marked: spans nest, marked lines' blocks are outermost, and the
 // text without its line numbers is the source.
 TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
-  std::mt19937 rng(20261214);
-  const Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : rng() % n; };
   const char* const marks[] = {"", "1", "2-3", "1,3-", "2-2,5,9-12"};
-  constexpr int kCases = 2000;
-  int checked = 0;
-  int unsound = 0;
-  for (int i = 0; i < kCases; ++i) {
+  const auto make = [&marks](const Pick& pick) {
     ListingCase c = random_listing_case(pick, 40);
     c.settings.pre = true;
     c.settings.classes = pick(2) == 1;
@@ -160,44 +171,22 @@ TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
       c.settings.syntax = splice::languages()[pick(splice::languages().size())]->name;
       c.settings.string_colour = "a00000";
     }
-    const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
-    if (!got) continue;
-    ++checked;
-    if (got->sound) continue;
-    if (++unsound <= 3) {
-      ADD_FAILURE() << "case " << i << ": " << got->fault << "\n" << describe(c.source, c.settings);
-    }
-  }
-  EXPECT_EQ(0, unsound) << "of " << checked << " sources checked";
-  EXPECT_GT(checked, kCases * 9 / 10);
+    return c;
+  };
+  EXPECT_GT(check_random_sources(20261214, 2000, make, soundness_fault), 2000 * 9 / 10);
 }
 
 // Read as any of the languages, with literals coloured or not, every random
 // source still reads as itself.
 TEST(SubstListing, RandomSourcesAreSoundWithSyntax) {
-  std::mt19937 rng(20261214);
-  const Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : rng() % n; };
-  const std::span<const splice::Syntax* const> languages = splice::languages();
-  constexpr int kCases = 3000;
-  constexpr int kShown = 3;
-  int checked = 0;
-  int unsound = 0;
-  for (int i = 0; i < kCases; ++i) {
+  const auto make = [](const Pick& pick) {
     ListingCase c = random_listing_case(pick, 40);
     c.source = with_literals(pick, c.source);
-    c.settings.syntax = languages[pick(languages.size())]->name;
+    c.settings.syntax = splice::languages()[pick(splice::languages().size())]->name;
     if (pick(2) == 0) c.settings.string_colour = "a00000";
-    const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
-    if (!got) continue;
-    ++checked;
-    if (got->sound) continue;
-    if (++unsound <= kShown) {
-      ADD_FAILURE() << "case " << i << ": " << got->fault << "\n" << describe(c.source, c.settings);
-    }
-  }
-  EXPECT_EQ(0, unsound) << "of " << checked << " sources checked (the first " << kShown
-                        << " are shown)";
-  EXPECT_GT(checked, kCases * 8 / 10);
+    return c;
+  };
+  EXPECT_GT(check_random_sources(20261214, 3000, make, soundness_fault), 3000 * 8 / 10);
 }
 
 std::string read_bytes(const std::filesystem::path& path) {
@@ -224,28 +213,15 @@ std::optional<std::string> listing_fault(const std::string& source, SubstSetting
 }
 
 TEST(SubstListing, RandomKeywordMarksLieOnCode) {
-  std::mt19937 rng(20261214);
-  const Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : rng() % n; };
-  constexpr int kCases = 3000;
-  constexpr int kShown = 3;
-  int checked = 0;
-  int faults = 0;
-  for (int i = 0; i < kCases; ++i) {
-    const ListingCase c = keyword_listing_case(random_listing_case(pick, 40));
-    if (raw_html_at(c.source) != std::string::npos ||
-        !subst_keyword_marks(c.source, c.settings, kMaxText)) {
-      continue;
+  const auto make = [](const Pick& pick) { return keyword_listing_case(random_listing_case(pick, 40)); };
+  const auto fault_of = [](const ListingCase& c) -> std::optional<std::string> {
+    if (raw_html_at(c.source) != std::string::npos || !subst_keyword_marks(c.source, c.settings, kMaxText)) {
+      return std::nullopt;
     }
-    ++checked;
-    const std::optional<std::string> fault = listing_fault(c.source, c.settings);
-    if (fault && ++faults <= kShown) {
-      ADD_FAILURE() << "case " << i << ": " << *fault << "\n" << describe(c.source, c.settings);
-    }
-  }
-  EXPECT_EQ(0, faults) << "of " << checked << " sources checked (the first " << kShown
-                       << " are shown)";
+    return listing_fault(c.source, c.settings).value_or("");
+  };
   // Sources with raw HTML or lone CRs are passed over; most must be checked.
-  EXPECT_GT(checked, kCases * 2 / 3);
+  EXPECT_GT(check_random_sources(20261214, 3000, make, fault_of), 3000 * 2 / 3);
 }
 
 std::vector<std::string> shipped_list(const char* name) {
