@@ -40,13 +40,14 @@ std::string unknown_option_warning(const std::string& arg) {
   return "ignoring unknown option '" + arg + "'";
 }
 
+bool is_colour_value(std::string_view value) {
+  return value.size() == 6 && value.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
 std::optional<std::string> colour_value_warning(const std::string& arg) {
-  const std::string_view value = std::string_view(arg).substr(std::min<std::size_t>(2, arg.size()));
-  bool hex = value.size() == 6;
-  for (const char c : value) {
-    hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+  if (is_colour_value(std::string_view(arg).substr(std::min<std::size_t>(2, arg.size())))) {
+    return std::nullopt;
   }
-  if (hex) return std::nullopt;
   return "colour '" + arg + "' is not six hex digits; it is written as given";
 }
 

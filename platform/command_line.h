@@ -28,6 +28,9 @@ bool refuse_unknown_long_option(const std::vector<std::string>& args,
 // The warning for an argument that no option of the program takes.
 std::string unknown_option_warning(const std::string& arg);
 
+// Whether `value` is a colour as RRGGBB: six hexadecimal digits.
+bool is_colour_value(std::string_view value);
+
 // The warning for a colour option ("-nRRGGBB") whose value is not six hex
 // digits, or none when it is. The value goes into the page as given.
 std::optional<std::string> colour_value_warning(const std::string& arg);

@@ -326,11 +326,11 @@ bool is_run_word(std::string_view word) {
 // One word's sweep over the text as it stands, marks of earlier sweeps
 // included: each whole occurrence that the page shows as code, every byte of
 // it, gets its mark.
+// `reach_back`: marks_reach_back(ctx).
 int mark_word(std::string& text, std::string& buffer, const std::string& word, std::string_view colour,
-              const MarkForm& form, const MarkupContext& ctx, const KeywordMarking& how) {
+              const MarkForm& form, const MarkupContext& ctx, bool reach_back, const KeywordMarking& how) {
   const std::string mark = highlight_mark(colour, word, form);
   const Pos w = static_cast<Pos>(word.size());
-  const bool reach_back = marks_reach_back(ctx);
   MarkedText marked(text, buffer);
   MarkedReader reader(marked);
   CodeTracker<MarkedReader> code(ctx);
@@ -513,12 +513,13 @@ int mark_keywords(std::string& text, const std::vector<std::string>& words,
   const MarkupContext ctx = markup_context(delimiters, line_comment);
   const std::string_view mark_colour = colour ? std::string_view(*colour) : kDefaultMarkColour;
   // A trace shows the text at each mark, so it needs the sweeps one by one.
+  const bool reach_back = marks_reach_back(ctx);
   const bool one_sweep = how.one_sweep && how.rule == MarkRule::SkipMarked && !how.trace && runs_mark_alone(ctx);
   std::string buffer;
   int marks = 0;
   for (std::size_t i = 0; i < words.size();) {
     if (!one_sweep || !is_run_word(words[i])) {
-      marks += mark_word(text, buffer, words[i], mark_colour, form, ctx, how);
+      marks += mark_word(text, buffer, words[i], mark_colour, form, ctx, reach_back, how);
       ++i;
       continue;
     }

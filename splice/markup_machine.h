@@ -90,6 +90,12 @@ inline HandledBytes handled_bytes(const MarkupContext& ctx) {
   return handled;
 }
 
+// Whether a raw-HTML sequence ("<@", ">@" or "/*#") starts at the front of
+// `text`: a line comment's opener that holds one is no opener.
+inline bool starts_raw_sequence(std::string_view text) {
+  return text.starts_with("<@") || text.starts_with(">@") || text.starts_with("/*#");
+}
+
 namespace markup_steps {
 
 inline void write_colour_tag(const MarkupContext& ctx, std::string& out) {
@@ -228,8 +234,7 @@ bool try_line_comment(unsigned char c, Reader& in, const MarkupContext& ctx, Ren
   std::string ahead(1, static_cast<char>(c));
   for (std::size_t k = 0; k <= opener.size() && in.peek(k) >= 0; ++k) ahead += static_cast<char>(in.peek(k));
   for (std::size_t i = 0; i < opener.size(); ++i) {
-    const std::string_view at = std::string_view(ahead).substr(i);
-    if (at.starts_with("<@") || at.starts_with(">@") || at.starts_with("/*#")) return false;
+    if (starts_raw_sequence(std::string_view(ahead).substr(i))) return false;
   }
   in.skip(opener.size() - 1);
   write_colour_tag(ctx, out);

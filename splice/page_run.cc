@@ -36,11 +36,6 @@ std::string option_error(std::string_view arg, std::initializer_list<std::string
   return "unknown option '" + std::string(arg) + "'";
 }
 
-// Six hexadecimal digits, as RRGGBB.
-bool is_colour(std::string_view text) {
-  return text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
-}
-
 // Takes one long option that shapes a listing; false with `why` when its
 // value is bad or it is none of them.
 bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& why) {
@@ -70,7 +65,7 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.lines = parse_line_list(*l);
   } else if (const auto m = value("--mark-lines="); m && parse_line_list(*m)) {
     o.mark_lines = *parse_line_list(*m);
-  } else if (const auto k = value("--mark-colour="); k && is_colour(*k)) {
+  } else if (const auto k = value("--mark-colour="); k && platform::is_colour_value(*k)) {
     o.mark_colour = std::string(*k);
   } else if (const auto l = value("--syntax=")) {
     if (*l != "auto" && !find_syntax(*l)) {
@@ -79,7 +74,7 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
       return false;
     }
     o.syntax = std::string(*l);
-  } else if (const auto h = value("--string-colour="); h && is_colour(*h)) {
+  } else if (const auto h = value("--string-colour="); h && platform::is_colour_value(*h)) {
     o.string_colour = std::string(*h);
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 namespace splice {
 
 std::string make_spaces(int count) { return std::string(count > 0 ? count : 0, ' '); }
 
-std::string pad_number3(std::string_view digits) {
-  std::string padded;
-  if (digits.size() < 3) padded.assign(3 - digits.size(), '0');
-  padded += digits;
-  return padded;
+void append_number3(int number, std::string& out) {
+  char digits[16];
+  const std::size_t n =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  if (n < 3) out.append(3 - n, '0');
+  out.append(digits, n);
 }
 
 std::string attribute_text(std::string_view text) {
@@ -113,27 +113,11 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   if (opts.form.pre()) {
     out += pre_line_number(opts, st.line_counter, st.number_width);
   } else {
-    // Written in one piece: a page has a number on every line.
-    static constexpr std::string_view kOpen = "<font color=\"#";
-    static constexpr std::string_view kClose = "</font>&nbsp;&nbsp;";
-    char digits[16];
-    const std::size_t n = static_cast<std::size_t>(
-        std::to_chars(digits, digits + sizeof digits, st.line_counter).ptr - digits);
-    const std::size_t zeros = n < 3 ? 3 - n : 0;  // as pad_number3 pads
-    const std::string_view colour = opts.comment_colour;
-    const std::size_t start = out.size();
-    out.resize(start + kOpen.size() + colour.size() + 2 + zeros + n + kClose.size());
-    char* p = out.data() + start;
-    const auto put = [&p](std::string_view piece) {
-      std::memcpy(p, piece.data(), piece.size());
-      p += piece.size();
-    };
-    put(kOpen);
-    put(colour);
-    put("\">");
-    put(std::string_view("000", zeros));
-    put(std::string_view(digits, n));
-    put(kClose);
+    out += "<font color=\"#";
+    out += opts.comment_colour;
+    out += "\">";
+    append_number3(st.line_counter, out);
+    out += "</font>&nbsp;&nbsp;";
   }
   ++st.line_counter;
 }

@@ -82,8 +82,9 @@ std::string attribute_text(std::string_view text);
 // `count` spaces.
 std::string make_spaces(int count);
 
-// Pads a decimal number to at least three digits: "7" -> "007", "1000" stays.
-std::string pad_number3(std::string_view digits);
+// Appends `number` in decimal, padded to at least three digits: 7 -> "007",
+// 1000 stays "1000".
+void append_number3(int number, std::string& out);
 
 // With line numbers on, writes the next line's number, padded to three
 // digits, in the comment colour, and counts it.

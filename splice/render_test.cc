@@ -89,11 +89,16 @@ TEST(RenderChar, OlderBreakWithoutIndentation) {
   EXPECT_EQ("a<br>\nb", rendered("a\nb", opts, 8));
 }
 
-TEST(PadNumber3, PadsToThreeDigits) {
-  EXPECT_EQ("007", pad_number3("7"));
-  EXPECT_EQ("042", pad_number3("42"));
-  EXPECT_EQ("100", pad_number3("100"));
-  EXPECT_EQ("12345", pad_number3("12345"));
+TEST(AppendNumber3, PadsToThreeDigits) {
+  const auto padded = [](int n) {
+    std::string out = "|";
+    append_number3(n, out);
+    return out;
+  };
+  EXPECT_EQ("|007", padded(7));
+  EXPECT_EQ("|042", padded(42));
+  EXPECT_EQ("|100", padded(100));
+  EXPECT_EQ("|12345", padded(12345));
 }
 
 TEST(MakeSpaces, Count) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "splice/markup_machine.h"
 #include "splice/text_edit.h"
 
 namespace splice {
@@ -338,18 +339,11 @@ class Lexer {
   // One tag after "/*#", a font start tag with its attribute, then the three
   // bytes of " */" skipped, as the default form passes it.
   void raw_token() {
-    std::size_t p = pos_ + 3;
+    ViewReader in(text_);
+    in.seek(pos_ + 3);
     std::string written;
-    if (const std::optional<std::string_view> token = next_token(text_, p)) {
-      written = *token;
-      if (*token == "<font") {
-        if (const std::optional<std::string_view> attr = next_token(text_, p)) {
-          written += ' ';
-          written += *attr;
-        }
-      }
-    }
-    p = std::min(p + 3, text_.size());
+    markup_steps::pass_raw_token(in, written);
+    const std::size_t p = in.pos();
     emit();
     sink_.raw_token(pos_, p - pos_, written);
     pos_ = written_ = p;
@@ -374,7 +368,7 @@ class Lexer {
     const std::string_view opener = ctx_.line_comment;
     if (!at(pos_, opener)) return false;
     for (std::size_t i = 0; i < opener.size(); ++i) {
-      if (at(pos_ + i, "<@") || at(pos_ + i, ">@") || at(pos_ + i, "/*#")) return false;
+      if (starts_raw_sequence(text_.substr(pos_ + i))) return false;
     }
     return true;
   }
