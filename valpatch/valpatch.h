@@ -24,9 +24,13 @@ struct ValueSpan {
 
 // Finds the field: the first occurrence of `field` as a whole Java
 // identifier in code (not in a comment, a string or character literal or a
-// text block) that white space and a single '=' (not "==") follow. The value
-// begins after that '=' and the spaces after it, and ends at the next ';'
-// in code. On failure returns false and sets `err` to what was missing.
+// text block) that white space and a single '=' (not "==") follow, and that
+// stands directly in a class, interface, enum or record body (an anonymous
+// class's included) or outside every bracket, and not inside another field's
+// value. The value begins after that '=' and the spaces after it, and ends at
+// the next ';' at the '=''s own bracket level, or at the ',' there that
+// begins the next declarator. On failure returns false and sets `err` to
+// what was missing.
 bool find_old_value(std::string_view text, std::string_view field, ValueSpan& span,
                     std::string& err);
 

@@ -171,7 +171,7 @@ const EditCase kFieldCases[] = {
     {"the name before '+='", "{ SIZE += 1; } int SIZE = 2;", "SIZE", "64",
      "{ SIZE += 1; } int SIZE = 64;", 1},
     {"the name at the start of the file", "SIZE = 1;", "SIZE", "64", "SIZE = 64;", 1},
-    {"the name at the end of the file", "x = SIZE", "SIZE", "64", {}, 0},
+    {"the name at the end of the file", "int SIZE", "SIZE", "64", {}, 0},
     {"a line end between the name and '='", "int SIZE\r\n    = 1;", "SIZE", "64",
      "int SIZE\r\n    = 64;", 1},
     {"a ';' in a string stays in the value", "String s = \"a;b\";", "s", "\"z\"",
@@ -187,8 +187,8 @@ const EditCase kFieldCases[] = {
      "int a = 5; // ;", 1},
     {"a ';' in a line comment inside the value", "int a = 1 // ;\r\n  + 2;", "a", "5",
      "int a = 5;", 1},
-    {"a string left open ends at its line end", "String s = \"a;\nint a = 1;", "a", "5",
-     "String s = \"a;\nint a = 5;", 1},
+    {"a string left open ends at its line end", "f(\"a;\n); int a = 1;", "a", "5",
+     "f(\"a;\n); int a = 5;", 1},
     {"non-ASCII letters belong to the identifier",
      "int d\xC3\xA9lai = 1; int lai = 2; int \xC3\xA9t\xC3\xA9 = 3;", "lai", "9",
      "int d\xC3\xA9lai = 1; int lai = 9; int \xC3\xA9t\xC3\xA9 = 3;", 1},
@@ -210,6 +210,269 @@ TEST(FindOldValue, TakesTheFieldAsTheCompilerDoes) {
     ASSERT_TRUE(ok) << err;
     EXPECT_EQ(c.want, edit.text);
     EXPECT_EQ(c.marks, edit.marks);
+  }
+}
+
+// Real-looking Java: the field is a name declared directly in a class,
+// interface, enum or record body (or in a fragment outside every bracket),
+// and its value ends at the ';' or at the next declarator's ',' of its own
+// bracket level. `want` is the whole file after the edit; an empty `want`
+// means the run fails with `err` and the file stays as it was.
+struct JavaCase {
+  const char* label;
+  std::string_view in;
+  const char* field;
+  std::string_view value;
+  std::string_view want;
+  const char* err;
+};
+
+const JavaCase kJavaCases[] = {
+    {"an annotation's argument is no field",
+     R"(@Settings(timeout = 30, name = "timeout = 1;")
+public class Config {
+    // the timeout in seconds
+    /* read at start */
+    private int timeout = 10;
+    private String name = "config";
+}
+)",
+     "timeout", "60",
+     R"(@Settings(timeout = 30, name = "timeout = 1;")
+public class Config {
+    // the timeout in seconds
+    /* read at start */
+    private int timeout = 60;
+    private String name = "config";
+}
+)",
+     nullptr},
+    {"a ';' in a string, then the next declarator",
+     "class Greeter {\n    String greeting = \"a;b\", other = \"c\";\n}\n", "greeting",
+     "\"hello\"", "class Greeter {\n    String greeting = \"hello\", other = \"c\";\n}\n",
+     nullptr},
+    {"the second declarator of a line", "class Greeter {\n    String a = \"x;y\", b = \"z\";\n}\n",
+     "b", "\"w\"", "class Greeter {\n    String a = \"x;y\", b = \"w\";\n}\n", nullptr},
+    {"methods and constructors assign the name first",
+     R"(class Timer {
+    void reset() {
+        delay = 0;
+    }
+    Timer(int d) { delay = d; }
+    int delay = 5;
+}
+)",
+     "delay", "50",
+     R"(class Timer {
+    void reset() {
+        delay = 0;
+    }
+    Timer(int d) { delay = d; }
+    int delay = 50;
+}
+)",
+     nullptr},
+    {"initializer blocks assign the name first",
+     R"(class Cache {
+    static { SIZE = 1; }
+    { SIZE = 2; }
+    static int SIZE = 3;
+}
+)",
+     "SIZE", "64",
+     R"(class Cache {
+    static { SIZE = 1; }
+    { SIZE = 2; }
+    static int SIZE = 64;
+}
+)",
+     nullptr},
+    {"lambdas assign the name first",
+     R"(class Handlers {
+    Runnable reset = () -> { level = 1; };
+    IntUnaryOperator same = level -> level = 2;
+    int level = 0;
+}
+)",
+     "level", "3",
+     R"(class Handlers {
+    Runnable reset = () -> { level = 1; };
+    IntUnaryOperator same = level -> level = 2;
+    int level = 3;
+}
+)",
+     nullptr},
+    {"a lambda value is replaced whole",
+     "class Jobs {\n    Runnable job = () -> { run(); stop(); };\n}\n", "job", "null",
+     "class Jobs {\n    Runnable job = null;\n}\n", nullptr},
+    {"a switch value is replaced whole",
+     "class K {\n    int k = switch (m) { case 1 -> 2; default -> 3; }, j = 4;\n}\n", "k", "0",
+     "class K {\n    int k = 0, j = 4;\n}\n", nullptr},
+    {"a field of an anonymous class",
+     R"(class Main {
+    Runnable task = new Runnable() {
+        int count = 1;
+        public void run() { count = 2; }
+    };
+}
+)",
+     "count", "7",
+     R"(class Main {
+    Runnable task = new Runnable() {
+        int count = 7;
+        public void run() { count = 2; }
+    };
+}
+)",
+     nullptr},
+    {"a field of an anonymous class in a method",
+     R"(class Main {
+    void start() {
+        hits = 0;
+        executor.submit(new Callable<List<String>>() {
+            int hits = 3;
+            public List<String> call() { return List.of(); }
+        });
+    }
+}
+)",
+     "hits", "9",
+     R"(class Main {
+    void start() {
+        hits = 0;
+        executor.submit(new Callable<List<String>>() {
+            int hits = 9;
+            public List<String> call() { return List.of(); }
+        });
+    }
+}
+)",
+     nullptr},
+    {"a record's static field after its compact constructor",
+     R"(record Point(int x, int y) {
+    Point {
+        x = Math.max(x, 0);
+    }
+    static int x = 0;
+}
+)",
+     "x", "1",
+     R"(record Point(int x, int y) {
+    Point {
+        x = Math.max(x, 0);
+    }
+    static int x = 1;
+}
+)",
+     nullptr},
+    {"an enum constant's body and the enum's own field",
+     R"(enum Level {
+    LOW(1), HIGH(2) {
+        int boost = 3;
+    };
+    int weight = 1;
+    Level(int w) { weight = w; }
+}
+)",
+     "boost", "4",
+     R"(enum Level {
+    LOW(1), HIGH(2) {
+        int boost = 4;
+    };
+    int weight = 1;
+    Level(int w) { weight = w; }
+}
+)",
+     nullptr},
+    {"an enum's field after its constants",
+     "enum Level {\n    LOW(1), HIGH(2);\n    Level(int w) { weight = w; }\n    int weight = 1;\n}\n",
+     "weight", "5",
+     "enum Level {\n    LOW(1), HIGH(2);\n    Level(int w) { weight = w; }\n    int weight = 5;\n}\n",
+     nullptr},
+    {"generics with commas in the type and the value",
+     "class M {\n    Map<K, V> m = new HashMap<K, V>(Map.of(\"a\", 1));\n    int n = 2;\n}\n", "m",
+     "Map.of()", "class M {\n    Map<K, V> m = Map.of();\n    int n = 2;\n}\n", nullptr},
+    {"three type arguments are no declarators",
+     "class T {\n    Triple<A, B, C> t = new Triple<A, B, C>(a, b, c), u = null;\n}\n", "t", "null",
+     "class T {\n    Triple<A, B, C> t = null, u = null;\n}\n", nullptr},
+    {"type arguments before a declarator",
+     "class T {\n    Map<String, List<int[]>> m = new HashMap<String, List<int[]>>(), n = null;\n}\n",
+     "m", "Map.of()", "class T {\n    Map<String, List<int[]>> m = Map.of(), n = null;\n}\n",
+     nullptr},
+    {"'<' as an operator before a declarator",
+     "class C {\n    boolean lt = a < b, c = true;\n}\n", "lt", "false",
+     "class C {\n    boolean lt = false, c = true;\n}\n", nullptr},
+    {"array values with commas", "class A {\n    int[] a = {1, 2}, b = {3};\n}\n", "a", "{}",
+     "class A {\n    int[] a = {}, b = {3};\n}\n", nullptr},
+    {"the second array value", "class A {\n    int[] a = {1, 2}, b = {3};\n}\n", "b", "{4, 5}",
+     "class A {\n    int[] a = {1, 2}, b = {4, 5};\n}\n", nullptr},
+    {"declarators with brackets and without values",
+     "class A {\n    int[] a = {1}, b, c[] = {{2}};\n}\n", "a", "null",
+     "class A {\n    int[] a = null, b, c[] = {{2}};\n}\n", nullptr},
+    {"a name inside another field's value",
+     "class V {\n    int x = y = 3;\n    int y = 4;\n}\n", "y", "5",
+     "class V {\n    int x = y = 3;\n    int y = 5;\n}\n", nullptr},
+    {"an interface constant after a default method",
+     R"(interface Limits {
+    default int twice() { int MAX = 5; return 2 * MAX; }
+    int MAX = 10;
+}
+)",
+     "MAX", "20",
+     R"(interface Limits {
+    default int twice() { int MAX = 5; return 2 * MAX; }
+    int MAX = 20;
+}
+)",
+     nullptr},
+    {"a nested class's field comes first",
+     "class Outer {\n    static class Inner {\n        static int depth = 1;\n    }\n"
+     "    static int depth = 2;\n}\n",
+     "depth", "3",
+     "class Outer {\n    static class Inner {\n        static int depth = 3;\n    }\n"
+     "    static int depth = 2;\n}\n",
+     nullptr},
+    {"a class literal opens no body",
+     "class R {\n    Object k = R.class; void m() { hits = 1; }\n    int hits = 0;\n}\n", "hits", "2",
+     "class R {\n    Object k = R.class; void m() { hits = 1; }\n    int hits = 2;\n}\n", nullptr},
+    {"brackets in comments and strings",
+     "class S {\n    String open = \"{(\"; // })\n    int size = 1;\n}\n", "size", "2",
+     "class S {\n    String open = \"{(\"; // })\n    int size = 2;\n}\n", nullptr},
+    {"a fragment: a block assigns the name first",
+     "if (ready) { retries = 1; }\nretries = 3;\n", "retries", "5",
+     "if (ready) { retries = 1; }\nretries = 5;\n", nullptr},
+    {"the name only in an annotation's arguments",
+     "@Settings(timeout = 30)\nclass C {\n    int other = 1;\n}\n", "timeout", "60", {},
+     "field 'timeout' not found"},
+    {"the name only in a method",
+     "class C {\n    void m() {\n        timeout = 5;\n    }\n}\n", "timeout", "60", {},
+     "field 'timeout' not found"},
+    {"the name only in a record's compact constructor",
+     "record P(int x) {\n    P { x = Math.abs(x); }\n}\n", "x", "1", {}, "field 'x' not found"},
+    {"the name only in a value", "class C {\n    int x = timeout;\n}\n", "timeout", "1", {},
+     "field 'timeout' not found"},
+    {"a field without a value, set in an initializer",
+     "class C {\n    static int size;\n    static { size = 10; }\n}\n", "size", "1", {},
+     "no '=' after field 'size'"},
+    {"a value that its class's '}' ends",
+     "class C { int a = 1 }\nclass D { int b = 2; }\n", "a", "5", {},
+     "no ';' after the '=' of field 'a'"},
+};
+
+TEST(FindOldValue, TakesOnlyAFieldInRealJava) {
+  for (const JavaCase& c : kJavaCases) {
+    SCOPED_TRACE(c.label);
+    FieldEdit edit;
+    std::string err;
+    const bool ok = set_field_value(c.in, c.field, c.value, edit, err);
+    if (c.err != nullptr) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(c.err, err);
+      continue;
+    }
+    ASSERT_TRUE(ok) << err;
+    EXPECT_EQ(c.want, edit.text);
+    EXPECT_EQ(1, edit.marks);
   }
 }
 
