@@ -180,6 +180,17 @@ std::size_t skip_space_and_comments(std::string_view text, std::size_t i) {
   }
 }
 
+// Past any "[]" pairs after a declarator's name; none when a '[' is not
+// closed at once.
+std::optional<std::size_t> skip_bracket_pairs(std::string_view text, std::size_t i) {
+  while (i < text.size() && text[i] == '[') {
+    i = skip_space_and_comments(text, i + 1);
+    if (i >= text.size() || text[i] != ']') return std::nullopt;
+    i = skip_space_and_comments(text, i + 1);
+  }
+  return i;
+}
+
 // Whether the ',' just before `i` begins the next declarator: names, each
 // with any "[]" pairs, separated by ',' up to a '=' or a ';'. Type arguments
 // such as `<K, V, W>` always close with '>', so their commas never do. Sets
@@ -189,12 +200,13 @@ bool declarator_follows(std::string_view text, std::size_t i, std::size_t& fail_
     i = skip_space_and_comments(text, i);
     const std::size_t name_end = identifier_end(text, i);
     if (name_end == i) break;
-    i = skip_space_and_comments(text, name_end);
-    while (i < text.size() && text[i] == '[') {
-      i = skip_space_and_comments(text, i + 1);
-      if (i >= text.size() || text[i] != ']') break;
-      i = skip_space_and_comments(text, i + 1);
+    const std::optional<std::size_t> after =
+        skip_bracket_pairs(text, skip_space_and_comments(text, name_end));
+    if (!after) {
+      i = name_end;
+      break;
     }
+    i = *after;
     if (i >= text.size()) break;
     if (text[i] == ';') return true;
     if (text[i] == '=' && (i + 1 == text.size() || text[i + 1] != '=')) return true;

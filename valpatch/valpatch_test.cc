@@ -15,6 +15,7 @@
 #include "generated/version.h"
 #include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
+#include "valpatch/testing/reference_field.h"
 
 namespace valpatch {
 namespace {
@@ -473,6 +474,52 @@ TEST(FindOldValue, TakesOnlyAFieldInRealJava) {
     ASSERT_TRUE(ok) << err;
     EXPECT_EQ(c.want, edit.text);
     EXPECT_EQ(1, edit.marks);
+  }
+}
+
+// The walk against the reference, which looks back from each byte instead of
+// walking forward, on random texts of Java's tokens.
+testing::AssertionResult agrees_with_reference(std::string_view text, std::string_view field) {
+  const valpatch_testing::ReferenceField want = valpatch_testing::reference_field(text, field);
+  ValueSpan span;
+  std::string err;
+  const bool ok = find_old_value(text, field, span, err);
+  const std::string quoted = "'" + std::string(field) + "'";
+  std::string want_err;
+  if (!want.named) {
+    want_err = "field " + quoted + " not found";
+  } else if (want.equals == valpatch_testing::kNone) {
+    want_err = "no '=' after field " + quoted;
+  } else if (want.end == valpatch_testing::kNone) {
+    want_err = "no ';' after the '=' of field " + quoted;
+  }
+  const bool same = want_err.empty()
+                        ? ok && span.begin == static_cast<Pos>(want.begin) &&
+                              span.end == static_cast<Pos>(want.end)
+                        : !ok && err == want_err;
+  if (same) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "text " << testing::PrintToString(std::string(text)) << ": got "
+         << (ok ? "[" + std::to_string(span.begin) + ", " + std::to_string(span.end) + ")" : err)
+         << ", want "
+         << (want_err.empty() ? "[" + std::to_string(want.begin) + ", " + std::to_string(want.end) + ")"
+                              : want_err);
+}
+
+TEST(FindOldValue, AgreesWithTheReferenceOnRandomJavaTokens) {
+  const std::string_view pieces[] = {
+      "class ", "interface ", "enum ", "record ", "new ", "instanceof ", "a", "a", "a ", "b",
+      "R ",     ".",          "<",     ">",       ",",    "?",           "&", "@", "=", "=",
+      "==",     ";",          ";",     "(",       ")",    "[",           "]", "{", "{", "}",
+      "}",      " ",          "\n",    "\"s;\"",  "'}'",  "/*{*/",       "// ;\n", "->", "1",
+      "\"\"\"\n;\"\"\"", " \r\n"};
+  std::mt19937 rng(2026);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  for (int n = 0; n < 60000; ++n) {
+    std::string text;
+    for (int k = length(rng); k > 0; --k) text += pieces[pick(rng)];
+    ASSERT_TRUE(agrees_with_reference(text, "a"));
   }
 }
 
