@@ -19,7 +19,7 @@ constexpr char kProgram[] = "valpatch";
 constexpr char kUsage[] =
     "usage: valpatch PATH FIELD VALUE\n"
     "Sets the field FIELD of the Java file PATH to VALUE (the text between its '='\n"
-    "and the next ';'), and removes the spaces before CR LF line ends.\n";
+    "and its ';'), and removes the spaces before CR LF line ends.\n";
 
 constexpr char kHelp[] =
     "usage: valpatch PATH FIELD VALUE\n"
@@ -27,10 +27,15 @@ constexpr char kHelp[] =
     "\n"
     "Sets a field's value in the Java source file PATH. The field is the first\n"
     "FIELD that stands as a whole identifier outside comments, literals and text\n"
-    "blocks and that a single '=' follows; the text after that '=' and its spaces,\n"
-    "up to the next ';' outside comments and literals, becomes VALUE, byte for\n"
-    "byte (a string value brings its own quotes). The spaces before CR LF line\n"
-    "ends are removed. Prints PATH, FIELD and VALUE, then a \"*\" per edit.\n"
+    "blocks, that a single '=' follows, and that is declared directly in a class,\n"
+    "interface, enum or record body (an anonymous class's too), or outside every\n"
+    "bracket in a file that is a fragment: never in an annotation's arguments, a\n"
+    "method, an initializer block or a lambda. Its value, after the '=' and its\n"
+    "spaces, ends at the next ';' outside comments, literals and brackets, or at\n"
+    "the ',' that begins the next declarator (int a = 1, b = 2;), and becomes\n"
+    "VALUE byte for byte (a string value brings its own quotes). The spaces\n"
+    "before CR LF line ends are removed. Prints PATH, FIELD and VALUE, then a\n"
+    "\"*\" per edit.\n"
     "Exit status: 0 done, 1 the file or the field was not found or the file\n"
     "could not be written (it is then left as it was), 2 a bad command line.\n"
     "\n"

@@ -512,7 +512,7 @@ TEST(FindOldValue, AgreesWithTheReferenceOnRandomJavaTokens) {
       "R ",     ".",          "<",     ">",       ",",    "?",           "&", "@", "=", "=",
       "==",     ";",          ";",     "(",       ")",    "[",           "]", "{", "{", "}",
       "}",      " ",          "\n",    "\"s;\"",  "'}'",  "/*{*/",       "// ;\n", "->", "1",
-      "\"\"\"\n;\"\"\"", " \r\n"};
+      "\"\"\"\n;\"\"\"", " \r\n", "\0"sv};
   std::mt19937 rng(2026);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 40);

@@ -177,7 +177,8 @@ bool new_before(const Facts& f, std::size_t q) {
     if (word_byte(f, p)) {
       if (word_ending_at(f, p) == "new") return true;
       p = previous(f, word_start(f, p));
-    } else if (f.cls[p] == Byte::Code && std::strchr(".<>,?&@", f.t[p]) != nullptr) {
+    } else if (f.cls[p] == Byte::Code &&
+               std::string_view(".<>,?&@").find(f.t[p]) != std::string_view::npos) {
       p = previous(f, p);
     } else {
       return false;
