@@ -272,12 +272,14 @@ bool close_level(Walk& w, char closer) {
 // The effects of one punctuation byte on the walk; false for a closer that
 // closes nothing.
 bool on_punct(Walk& w, const Token& t) {
-  Level& level = w.levels.back();
   const char c = w.text[t.begin];
   if (c == ')' || c == ']' || c == '}') return close_level(w, c);
   if (c == '(' || c == '[' || c == '{') {
     open_level(w, c);
-  } else if (c == '=' && level.body != Body::None) {
+    return true;
+  }
+  Level& level = w.levels.back();
+  if (c == '=' && level.body != Body::None) {
     level.in_value = true;
   } else if (c == ';') {
     level.header = Body::None;

@@ -25,52 +25,51 @@ bool space_byte(char c) {
   return c == ' ' || c == '\t' || c == '\f' || c == '\r' || c == '\n';
 }
 
+enum class In { Code, LineComment, BlockComment, String, Char, TextBlock };
+
+// One byte (or the few of an opener or closer) of the walk below: marks
+// them and returns how many it took, 0 when it only changed `in`.
+std::size_t classify_at(std::string_view t, std::size_t i, In& in, std::vector<Byte>& cls) {
+  const auto at = [&](const char* s) { return t.substr(i, std::strlen(s)) == s; };
+  const auto mark = [&](std::size_t n, Byte b) {
+    for (std::size_t k = i; k < i + n && k < t.size(); ++k) cls[k] = b;
+    return n;
+  };
+  switch (in) {
+    case In::Code:
+      if (at("//")) return in = In::LineComment, mark(2, Byte::Comment);
+      if (at("/*")) return in = In::BlockComment, mark(2, Byte::Comment);
+      if (at("\"\"\"")) return in = In::TextBlock, mark(3, Byte::Literal);
+      if (at("\"")) return in = In::String, mark(1, Byte::Literal);
+      if (at("'")) return in = In::Char, mark(1, Byte::Literal);
+      return mark(1, space_byte(t[i]) ? Byte::Space : Byte::Code);
+    case In::LineComment:
+      if (at("\n")) return in = In::Code, 0;
+      return mark(1, Byte::Comment);
+    case In::BlockComment:
+      if (at("*/")) return in = In::Code, mark(2, Byte::Comment);
+      return mark(1, Byte::Comment);
+    case In::String:
+    case In::Char:
+      if (at("\\")) return mark(2, Byte::Literal);
+      if (at("\n") || at("\r")) return in = In::Code, 0;
+      if (t[i] == (in == In::String ? '"' : '\'')) in = In::Code;
+      return mark(1, Byte::Literal);
+    case In::TextBlock:
+      if (at("\\")) return mark(2, Byte::Literal);
+      if (at("\"\"\"")) return in = In::Code, mark(3, Byte::Literal);
+      return mark(1, Byte::Literal);
+  }
+  return 1;
+}
+
 // Byte at a time through Java's comments, literals and text blocks. A line
 // comment stops before its LF; a string or char literal left open stops
 // before its line end; a backslash takes the next byte with it.
 std::vector<Byte> classify(std::string_view t) {
-  enum class In { Code, LineComment, BlockComment, String, Char, TextBlock };
   std::vector<Byte> cls(t.size(), Byte::Code);
   In in = In::Code;
-  const auto at = [&](std::size_t i, const char* s) {
-    return t.substr(i, std::strlen(s)) == s;
-  };
-  const auto mark = [&](std::size_t from, std::size_t n, Byte b) {
-    for (std::size_t k = from; k < from + n && k < t.size(); ++k) cls[k] = b;
-  };
-  for (std::size_t i = 0; i < t.size();) {
-    switch (in) {
-      case In::Code:
-        if (at(i, "//")) { in = In::LineComment; mark(i, 2, Byte::Comment); i += 2; }
-        else if (at(i, "/*")) { in = In::BlockComment; mark(i, 2, Byte::Comment); i += 2; }
-        else if (at(i, "\"\"\"")) { in = In::TextBlock; mark(i, 3, Byte::Literal); i += 3; }
-        else if (t[i] == '"') { in = In::String; mark(i++, 1, Byte::Literal); }
-        else if (t[i] == '\'') { in = In::Char; mark(i++, 1, Byte::Literal); }
-        else { cls[i] = space_byte(t[i]) ? Byte::Space : Byte::Code; ++i; }
-        break;
-      case In::LineComment:
-        if (t[i] == '\n') { in = In::Code; } else { mark(i++, 1, Byte::Comment); }
-        break;
-      case In::BlockComment:
-        if (at(i, "*/")) { in = In::Code; mark(i, 2, Byte::Comment); i += 2; }
-        else { mark(i++, 1, Byte::Comment); }
-        break;
-      case In::String:
-      case In::Char:
-        if (t[i] == '\\') { mark(i, 2, Byte::Literal); i += 2; }
-        else if (t[i] == '\n' || t[i] == '\r') { in = In::Code; }
-        else {
-          if (t[i] == (in == In::String ? '"' : '\'')) in = In::Code;
-          mark(i++, 1, Byte::Literal);
-        }
-        break;
-      case In::TextBlock:
-        if (t[i] == '\\') { mark(i, 2, Byte::Literal); i += 2; }
-        else if (at(i, "\"\"\"")) { in = In::Code; mark(i, 3, Byte::Literal); i += 3; }
-        else { mark(i++, 1, Byte::Literal); }
-        break;
-    }
-  }
+  for (std::size_t i = 0; i < t.size();) i += classify_at(t, i, in, cls);
   return cls;
 }
 
