@@ -439,9 +439,20 @@ public class Config {
     {"brackets in comments and strings",
      "class S {\n    String open = \"{(\"; // })\n    int size = 1;\n}\n", "size", "2",
      "class S {\n    String open = \"{(\"; // })\n    int size = 2;\n}\n", nullptr},
+    {"double brace initialization is replaced whole",
+     "class D {\n    static final Map<String, Integer> M = new HashMap<>() {{ put(\"a\", 1); }};\n"
+     "    static int n = 1;\n}\n",
+     "M", "Map.of()", "class D {\n    static final Map<String, Integer> M = Map.of();\n"
+     "    static int n = 1;\n}\n",
+     nullptr},
+    {"a field of an anonymous class in an array value",
+     "class A {\n    Object[] all = new Object[] { new Object() { int id = 1; } };\n}\n", "id", "2",
+     "class A {\n    Object[] all = new Object[] { new Object() { int id = 2; } };\n}\n", nullptr},
     {"a fragment: a block assigns the name first",
      "if (ready) { retries = 1; }\nretries = 3;\n", "retries", "5",
      "if (ready) { retries = 1; }\nretries = 5;\n", nullptr},
+    {"brackets after the name come before its '='", "class A {\n    int a[] = {1};\n}\n", "a", "2",
+     {}, "no '=' after field 'a'"},
     {"the name only in an annotation's arguments",
      "@Settings(timeout = 30)\nclass C {\n    int other = 1;\n}\n", "timeout", "60", {},
      "field 'timeout' not found"},
@@ -460,9 +471,12 @@ public class Config {
      "no ';' after the '=' of field 'a'"},
 };
 
+testing::AssertionResult agrees_with_reference(std::string_view text, std::string_view field);
+
 TEST(FindOldValue, TakesOnlyAFieldInRealJava) {
   for (const JavaCase& c : kJavaCases) {
     SCOPED_TRACE(c.label);
+    EXPECT_TRUE(agrees_with_reference(c.in, c.field));
     FieldEdit edit;
     std::string err;
     const bool ok = set_field_value(c.in, c.field, c.value, edit, err);
