@@ -9,6 +9,8 @@
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
+#include "platform/help_table.h"
+#include "valpatch/options_table.h"
 
 namespace valpatch {
 
@@ -19,24 +21,6 @@ constexpr char kUsage[] =
     "usage: valpatch PATH FIELD VALUE\n"
     "Sets the field FIELD of the Java file PATH to VALUE (the text between its '='\n"
     "and the next ';'), and removes the spaces before CR LF line ends.\n";
-
-constexpr char kHelp[] =
-    "usage: valpatch PATH FIELD VALUE\n"
-    "       valpatch --help | --version\n"
-    "\n"
-    "Sets a field's value in the Java source file PATH. The field is the first\n"
-    "FIELD that stands as a whole identifier outside comments, literals and text\n"
-    "blocks and that a single '=' follows; the text after that '=' and its spaces,\n"
-    "up to the next ';' outside comments and literals, becomes VALUE, byte for\n"
-    "byte (a string value brings its own quotes). The spaces before CR LF line\n"
-    "ends are removed. Prints PATH, FIELD and VALUE, then a \"*\" per edit.\n"
-    "Exit status: 0 done, 1 the file or the field was not found or the file\n"
-    "could not be written (it is then left as it was), 2 a bad command line.\n"
-    "\n"
-    "Options: none.\n"
-    "\n"
-    "Example:\n"
-    "  valpatch src/Config.java TIMEOUT 30\n";
 
 }  // namespace
 
@@ -189,7 +173,9 @@ namespace {
 // Reads the command line; returns an exit status when the run ends here.
 std::optional<int> read_command_line(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err) {
-  if (platform::answer_help_or_version(args, kProgram, kHelp, out)) return 0;
+  if (platform::answer_help_or_version(args, kProgram, platform::format_help(help_table()), out)) {
+    return 0;
+  }
   if (platform::refuse_unknown_long_option(args, {}, kProgram, kUsage, err)) return 2;
   if (args.size() < 3) {
     err << kUsage;
