@@ -134,7 +134,7 @@ std::optional<std::string> soundness_fault(const ListingCase& c) {
   return got->sound ? std::string() : got->fault;
 }
 
-TEST(SubstListing, RandomSourcesAreSound) {
+TEST(SubstListingSweep, RandomSourcesAreSound) {
   const int checked = check_random_sources(
       20240614, 3000, [](const Pick& pick) { return random_listing_case(pick, 40); }, soundness_fault);
   // Skipped sources (raw HTML, runaway marks) must stay few, or this checks little.
@@ -158,7 +158,7 @@ std::string with_literals(const Pick& pick, std::string source) {
 // The same sources in the <pre> form, with class names or inline colours and
 // some lines marked: spans nest, marked lines' blocks are outermost, and the
 // text without its line numbers is the source.
-TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
+TEST(SubstListingSweep, RandomSourcesAreSoundInThePreForm) {
   const char* const marks[] = {"", "1", "2-3", "1,3-", "2-2,5,9-12"};
   const auto make = [&marks](const Pick& pick) {
     ListingCase c = random_listing_case(pick, 40);
@@ -178,7 +178,7 @@ TEST(SubstListing, RandomSourcesAreSoundInThePreForm) {
 
 // Read as any of the languages, with literals coloured or not, every random
 // source still reads as itself.
-TEST(SubstListing, RandomSourcesAreSoundWithSyntax) {
+TEST(SubstListingSweep, RandomSourcesAreSoundWithSyntax) {
   const auto make = [](const Pick& pick) {
     ListingCase c = random_listing_case(pick, 40);
     c.source = with_literals(pick, c.source);
@@ -212,7 +212,7 @@ std::optional<std::string> listing_fault(const std::string& source, SubstSetting
   return std::nullopt;
 }
 
-TEST(SubstListing, RandomKeywordMarksLieOnCode) {
+TEST(SubstListingSweep, RandomKeywordMarksLieOnCode) {
   const auto make = [](const Pick& pick) { return keyword_listing_case(random_listing_case(pick, 40)); };
   const auto fault_of = [](const ListingCase& c) -> std::optional<std::string> {
     if (raw_html_at(c.source) != std::string::npos || !subst_keyword_marks(c.source, c.settings, kMaxText)) {
@@ -232,76 +232,105 @@ std::vector<std::string> shipped_list(const char* name) {
   return words;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+// The sweeps check every CORPUS_SWEEP_STRIDE-th file of a corpus (set by
+// the build: 1, or 4 under the sanitizers), each with both of its readings.
+constexpr std::size_t kStride = CORPUS_SWEEP_STRIDE;
+static_assert(kStride > 0);
 
-// Every C header with the c list, every C++ header with the cpp list and
-// every Python module with the python list and '#' comments, each also read
-// as its language.
-TEST(SubstListing, SystemSourcesAreSound) {
+// A corpus of the system's sources, the Debian package that brings it, and
+// the two ways its files are read: with the language's list and comments,
+// and as the language, literals coloured.
+struct Corpus {
+  const char* name;
+  const char* package;
+  std::vector<std::filesystem::path> files;
+  SubstSettings plain;
+  SubstSettings syntax;
+};
+
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& dir, bool recursive,
+                                            std::string_view extension) {
   namespace fs = std::filesystem;
-  const fs::path include = "/usr/include";
-  if (!fs::is_directory(include / "c++")) GTEST_SKIP() << "no C++ headers in " << include;
-  SubstSettings c_run;
-  c_run.keyword_lists = {shipped_list("c.txt")};
-  c_run.delimiters = {"(*-*)"};
-  c_run.line_numbers = true;
-  SubstSettings cpp_run = c_run;
-  cpp_run.keyword_lists = {shipped_list("cpp.txt")};
-  SubstSettings python_run;
-  python_run.keyword_lists = {shipped_list("python.txt")};
-  python_run.line_comment = "#";
-  python_run.line_numbers = true;
-  // Read as their language, each with its literals coloured.
-  SubstSettings c_syntax = c_run;
-  c_syntax.syntax = "c";
-  c_syntax.string_colour = "a00000";
-  SubstSettings cpp_syntax = cpp_run;
-  cpp_syntax.syntax = "cpp";
-  cpp_syntax.string_colour = "a00000";
-  SubstSettings python_syntax = python_run;
-  python_syntax.syntax = "python";
-  python_syntax.string_colour = "a00000";
+  std::vector<fs::path> files;
+  std::error_code ec;
+  const auto take = [&](const fs::directory_entry& e) {
+    if (e.is_regular_file() && (extension.empty() || e.path().extension() == extension)) {
+      files.push_back(e.path());
+    }
+  };
+  if (recursive) {
+    for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      take(*it);
+    }
+  } else {
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      take(*it);
+    }
+  }
+  return files;
+}
 
-  std::vector<std::pair<fs::path, const SubstSettings*>> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(include)) {
-    if (e.is_regular_file() && e.path().extension() == ".h") {
-      files.emplace_back(e.path(), &c_run);
-      files.emplace_back(e.path(), &c_syntax);
-    }
-  }
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(include / "c++")) {
-    if (e.is_regular_file()) {
-      files.emplace_back(e.path(), &cpp_run);
-      files.emplace_back(e.path(), &cpp_syntax);
-    }
-  }
-  for (const fs::directory_entry& top : fs::directory_iterator("/usr/lib")) {
-    if (!top.is_directory() || top.path().filename().string().rfind("python3", 0) != 0) continue;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(
-             top.path(), fs::directory_options::skip_permission_denied)) {
-      if (e.is_regular_file() && e.path().extension() == ".py") {
-        files.emplace_back(e.path(), &python_run);
-        files.emplace_back(e.path(), &python_syntax);
+Corpus system_corpus(std::string_view name) {
+  namespace fs = std::filesystem;
+  SubstSettings c_like;
+  c_like.delimiters = {"(*-*)"};
+  c_like.line_numbers = true;
+  SubstSettings python;
+  python.line_comment = "#";
+  python.line_numbers = true;
+  Corpus corpus;
+  if (name == "c") {
+    // The C headers: /usr/include's own, not its subfolders.
+    corpus = {"C headers in /usr/include", "libc6-dev", files_in("/usr/include", false, ".h"), c_like, {}};
+  } else if (name == "cpp") {
+    corpus = {"C++ headers in /usr/include/c++", "libstdc++-12-dev (with g++)",
+              files_in("/usr/include/c++", true, ""), c_like, {}};
+  } else {
+    corpus = {"Python modules in /usr/lib/python3*", "libpython3-stdlib (with python3)", {}, python, {}};
+    std::error_code ec;
+    for (auto it = fs::directory_iterator("/usr/lib", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      if (it->is_directory() && it->path().filename().string().rfind("python3", 0) == 0) {
+        std::vector<fs::path> found = files_in(it->path(), true, ".py");
+        corpus.files.insert(corpus.files.end(), found.begin(), found.end());
       }
     }
   }
-  std::sort(files.begin(), files.end());
+  corpus.plain.keyword_lists = {shipped_list((std::string(name) + ".txt").c_str())};
+  corpus.syntax = corpus.plain;
+  corpus.syntax.syntax = std::string(name);
+  corpus.syntax.string_colour = "a00000";
+  std::sort(corpus.files.begin(), corpus.files.end());
+  return corpus;
+}
 
+// The fault of a file's listing in one reading, if any. Read as its
+// language, a listing colours words by other rules: it must read as its source.
+std::optional<std::string> system_source_fault(const std::string& source, const SubstSettings& settings) {
+  if (settings.syntax.empty()) return listing_fault(source, settings);
+  const std::optional<Soundness> got = subst_listing_soundness(source, settings, kMaxText);
+  if (!got) return "its text grew without bound";
+  if (!got->sound) return got->fault;
+  return std::nullopt;
+}
+
+// Every C header with the c list, every C++ header with the cpp list and
+// every Python module with the python list and '#' comments, each also read
+// as its language. A corpus that is not there fails: it must be installed.
+class SystemSourcesSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SystemSourcesSweep, ListingsAreSound) {
+  const Corpus corpus = system_corpus(GetParam());
+  ASSERT_FALSE(corpus.files.empty()) << "no " << corpus.name << ": install Debian's " << corpus.package;
   constexpr int kShown = 5;
   int faults = 0;
   std::string names;
-  std::size_t index = 0;
+  std::size_t sources = 0;
   std::size_t checked = 0;
   std::size_t raw_count = 0;
   std::string raw;
-  for (const auto& [path, settings] : files) {
-    // Under the sanitizers, which run the suite a second time and slowly, a
-    // fixed quarter of the files.
-    if (kSanitized && index++ % 4 != 0) continue;
+  for (std::size_t index = 0; index < corpus.files.size(); index += kStride) {
+    const std::filesystem::path& path = corpus.files[index];
     const std::string name = path.lexically_relative(path.root_path()).generic_string();
     const std::string source = read_bytes(path);
     // Raw HTML shows tags of the author's, not text: such a source is
@@ -311,23 +340,21 @@ TEST(SubstListing, SystemSourcesAreSound) {
       ++raw_count;
       continue;
     }
-    ++checked;
-    // Read as its language, a listing colours words by other rules: it must
-    // read as its source.
-    std::optional<std::string> fault;
-    if (settings->syntax.empty()) {
-      fault = listing_fault(source, *settings);
-    } else if (const std::optional<Soundness> got = subst_listing_soundness(source, *settings, kMaxText);
-               !got || !got->sound) {
-      fault = got ? got->fault : "its text grew without bound";
+    ++sources;
+    for (const SubstSettings* settings : {&corpus.plain, &corpus.syntax}) {
+      ++checked;
+      const std::optional<std::string> fault = system_source_fault(source, *settings);
+      if (!fault) continue;
+      names += "\n  " + name + (settings->syntax.empty() ? "" : " --syntax=" + settings->syntax);
+      if (++faults <= kShown) ADD_FAILURE() << name << ": " << *fault;
     }
-    if (!fault) continue;
-    names += "\n  " + name + (settings->syntax.empty() ? "" : " --syntax=" + settings->syntax);
-    if (++faults <= kShown) ADD_FAILURE() << name << ": " << *fault;
   }
-  EXPECT_EQ(0, faults) << "of " << checked << " sources fail:" << names;
-  EXPECT_LT(raw_count * 100, checked) << "too many sources hold raw HTML:" << raw;
+  EXPECT_EQ(0, faults) << "of " << checked << " listings fail:" << names;
+  EXPECT_LT(raw_count * 100, sources) << "too many sources hold raw HTML:" << raw;
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpora, SystemSourcesSweep, ::testing::Values("c", "cpp", "python"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 }  // namespace
 }  // namespace testing_support

@@ -87,7 +87,7 @@ GeneratedCase generate(Generator& gen) {
   return c;
 }
 
-TEST(Differential, WholeRunsMatchLiteralAlgorithms) {
+TEST(DifferentialSweep, WholeRunsMatchLiteralAlgorithms) {
   Generator gen(2024);
   testing_support::TempDir dir;
   std::filesystem::create_directory(dir.path("src"));

@@ -10,12 +10,14 @@
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
+#include "platform/help_table.h"
 #include "splice/marking.h"
 #include "splice/page_io.h"
 #include "splice/page_run.h"
 #include "splice/region.h"
 #include "splice/render.h"
 #include "splice/syntax.h"
+#include "subst/options_table.h"
 
 namespace subst {
 
@@ -71,113 +73,22 @@ const char* program_name(SubstVariant variant) {
   return variant == SubstVariant::SubstPre ? "subst-pre" : "subst";
 }
 
-// The help of both builds: "PROG" stands for the program's name, and a line
-// that begins "pre:" is subst-pre's alone.
-constexpr char kHelp[] = R"(usage: PROG TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]
-       PROG TEMPLATE SOURCEDIR --all [OPTION...] [--check]
-       PROG --print-css [OPTION...]
-       PROG --help | --version
-
-Splices a coloured HTML listing of the source file SOURCEDIR\NAME into the
-template page at its marker "<!-- substitution NAME -->" (without NAME, the
-page's first "<!--" comment) and writes the page with "l" appended to its
-name: x.htm gives x.html. Options are read from the fourth argument on, so a
-run with options names its marker.
-pre:PROG also prints the -sp dedent width on a line of its own when it is
-pre:not 0.
-
-Options:
-  -mFILE        keyword list (white-space separated words); may be repeated
-  -nRRGGBB      colour of the keyword lists in turn: counting only each -n
-                whose latest -m loaded, the k-th colours the k-th list
-                (default 800000); colours are six hex digits, other text is
-                used as given with a warning
-  -gFILE        context list (lines in pairs: a context, then the word to
-                colour in it); may be repeated
-  -hRRGGBB      colour of the context lists in turn, as -n (default 800000)
-  -cOPEN-CLOSE  comment delimiter pair; may be repeated
-  -l            line numbers (default off)
-  -qRRGGBB      comment and line-number colour (default 008000)
-  -sSIZE        font size (default 4)
-  -fFACE        font face (default Courier New)
-  -pR,G,B       background colour of the paragraph (default none)
-  -r            show only the region between two //////// lines (default off)
-  -spN          take N spaces off each line of the region (default 0)
-  -ns           no default two-space dedent of the region (default off)
-  --check       anywhere on the line: make the page but change no file and
-                print no marks; exit 0 when the output page is up to date,
-                1 when it differs or is missing
-  --all         fill every "<!-- substitution NAME -->" marker of the page
-                from SOURCEDIR\NAME in one write; options follow SOURCEDIR;
-                a NAME of FILE#REGION shows the region REGION of FILE, and
-                FILE:LIST its lines LIST, unless a file has the whole name
-  --in-place    write the page over TEMPLATE itself (with --check: compare
-                TEMPLATE); running again changes nothing; a marker without
-                its closing marker fails the run, and bare LF line ends stay
-  --output=FILE write the page to FILE; --output=- to standard output,
-                without progress marks
-  --depfile=FILE
-                also write to FILE a make rule: the output page, a colon, the
-                template page, the sources and the list files read
-  --quiet       print no progress marks
-pre:                (the -sp dedent width is still printed)
-  --region=NAME show only the region from a "//////// NAME" line to the next
-                bare or "//////// NAME" line; -sp and -ns apply as for -r
-  --dedent=auto take off the indentation common to all non-blank lines, in
-                place of -sp, -ns and the default two-space dedent
-  --number-from=N
-                with -l, number the first line N (default 1); with
-                --number-from=source each line keeps its number in the source
-  --tab-width=N turn tabs into spaces, a stop every N columns, before all else
-  --line-comment=TEXT
-                TEXT opens a comment to the line's end, coloured like // and
-                with no keywords marked in it
-  --lines=LIST  show only the lines LIST of the source (like 10-40 or 5-9,20-;
-                a range past the end stops there); --number-from=source
-                numbers them as in the file
-  --format=pre  the listing as one <pre> element that a reader can copy:
-                real spaces and line ends, colours as spans, -f, -s (a bare
-                number in pixels) and -p as its CSS, no bold, and with -l
-                numbers that a copy leaves out
-  --classes     --format=pre with class names in place of colours: k1, k2...
-                the keyword lists, g1... the context lists, c comments, ln
-                line numbers, hl marked lines
-  --print-css   print a stylesheet that gives those classes the colours that
-                the options after it name, and write no page
-  --mark-lines=LIST
-                give the lines LIST (like 3,5-7, in the numbers shown) a
-                background, the listing's whole width with --format=pre
-  --mark-colour=RRGGBB
-                the marked lines' background (default ffff99)
-  --syntax=LANG read the source as LANG: c, cpp, csharp, java, javascript,
-                python, or auto (by the source's extension; any other keeps
-                the default rules, with a warning). Words are coloured only
-                as whole identifiers in code, never in comments, literals or
-                directive words; without -m the list shipped for LANG is
-                used. JavaScript regular expressions are not recognised; the
-                manual page says what each language recognises (default: the
-                default rules)
-  --string-colour=RRGGBB
-                with --syntax, the colour of string and character literals
-                (default: the text's colour)
-
-Example:
-  PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff
-  PROG page.htm src --all --in-place -l -mkeywords.txt
-  PROG page.htm src Hello.java --format=pre --mark-lines=3-5 -l
-)";
-
+// The help of both builds, from the options table: "PROG" stands for the
+// program's name, and a line whose text begins "pre:" is subst-pre's alone.
 std::string help_text(SubstVariant variant) {
   const std::string name = program_name(variant);
+  const std::string help = platform::format_help(help_table());
   std::string text;
-  std::string_view rest = kHelp;
+  std::string_view rest = help;
   while (!rest.empty()) {
     const std::size_t lf = rest.find('\n');
     std::string_view line = rest.substr(0, lf == std::string_view::npos ? rest.size() : lf + 1);
     rest.remove_prefix(line.size());
-    if (line.starts_with("pre:")) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent != std::string_view::npos && line.substr(indent).starts_with("pre:")) {
       if (variant != SubstVariant::SubstPre) continue;
-      line.remove_prefix(4);
+      text.append(line.substr(0, indent));
+      line.remove_prefix(indent + 4);
     }
     for (std::size_t at = line.find("PROG"); at != std::string_view::npos; at = line.find("PROG")) {
       text.append(line.substr(0, at)).append(name);

@@ -3,42 +3,15 @@
 
 #include "subst1/driver.h"
 
+#include "platform/help_table.h"
 #include "splice/page_run.h"
+#include "subst1/options_table.h"
 
 namespace subst1 {
 
 namespace {
 
 constexpr char kProgram[] = "subst1";
-constexpr char kHelp[] =
-    "usage: subst1 TEMPLATE SOURCEDIR [NAME] [--check]\n"
-    "       subst1 TEMPLATE SOURCEDIR --all [--check]\n"
-    "       subst1 --help | --version\n"
-    "\n"
-    "The first generation of subst: splices the source file SOURCEDIR\\NAME, escaped\n"
-    "into HTML with a <br> per line, into the template page at its marker\n"
-    "\"<!-- substitution NAME -->\" and writes the page with \"l\" appended to its\n"
-    "name: x.htm gives x.html. NAME counts only when it is the third and last\n"
-    "argument; otherwise the page's first \"<!--\" comment is the marker. Nothing is\n"
-    "coloured: \"/*# <tag> */\" in the source passes an HTML tag into the page.\n"
-    "The paragraph's face is Courier New, its size 4.\n"
-    "\n"
-    "Options:\n"
-    "  --check       anywhere on the line, not counted among the arguments: make\n"
-    "                the page but write no file; exit 0 when the output page is up\n"
-    "                to date, 1 when it differs or is missing\n"
-    "  --all         fill every \"<!-- substitution NAME -->\" marker of the page\n"
-    "                from SOURCEDIR\\NAME in one write\n"
-    "  --in-place    write the page over TEMPLATE itself (with --check: compare\n"
-    "                TEMPLATE); running again changes nothing; a marker without\n"
-    "                its closing marker fails the run, and bare LF line ends stay\n"
-    "  --output=FILE write the page to FILE\n"
-    "  --quiet       accepted; subst1 prints nothing on standard output anyway\n"
-    "\n"
-    "Example:\n"
-    "  subst1 page.htm src Hello.java\n"
-    "  subst1 page.htm src --all --in-place\n";
-
 constexpr char kUsage[] = "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n";
 constexpr char kParagraphOpening[] = "\n<p><strong><font face=\"Courier New\" size=\"4\">";
 
@@ -65,7 +38,8 @@ class Subst1Program : public splice::PageProgram {
 int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
                std::ostream& err) {
   Subst1Program program;
-  return splice::run_page(splice::kFirstGeneration, {kProgram, kHelp, kUsage}, program,
+  const std::string help = platform::format_help(help_table());
+  return splice::run_page(splice::kFirstGeneration, {kProgram, help, kUsage}, program,
                           command_line, out, err);
 }
 

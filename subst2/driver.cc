@@ -5,9 +5,11 @@
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
+#include "platform/help_table.h"
 #include "splice/marking.h"
 #include "splice/page_run.h"
 #include "splice/render.h"
+#include "subst2/options_table.h"
 
 namespace subst2 {
 
@@ -15,43 +17,6 @@ namespace {
 
 constexpr char kProgram[] = "subst2";
 constexpr char kUsage[] = "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
-
-constexpr char kHelp[] =
-    "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
-    "       subst2 TEMPLATE SOURCEDIR --all [OPTION...] [--check]\n"
-    "       subst2 --help | --version\n"
-    "\n"
-    "The second generation of subst: splices an HTML listing of the source file\n"
-    "SOURCEDIR\\NAME, its keywords and comments coloured, into the template page at\n"
-    "its marker \"<!-- substitution NAME -->\" (without NAME, the page's first \"<!--\"\n"
-    "comment) and writes the page with \"l\" appended to its name: x.htm gives\n"
-    "x.html. Prints the text and position of every keyword it marks. Comments and\n"
-    "line numbers are coloured 008000. Options are read from the fourth argument on.\n"
-    "\n"
-    "Options:\n"
-    "  -mFILE        keyword list (white-space separated words); may be repeated\n"
-    "  -nRRGGBB      colour of the keyword list of the same rank: the second -n\n"
-    "                colours the second -m (default 800000); colours are six hex\n"
-    "                digits, other text is used as given with a warning\n"
-    "  -cOPEN-CLOSE  comment delimiter pair; may be repeated\n"
-    "  -l            line numbers (default off)\n"
-    "  -sN           font size, an integer (default 4)\n"
-    "  -fFACE        font face (default Courier New)\n"
-    "  -pR,G,B       background colour of the paragraph (default none)\n"
-    "  --check       anywhere on the line: make the page but change no file and\n"
-    "                print no trace; exit 0 when the output page is up to date,\n"
-    "                1 when it differs or is missing\n"
-    "  --all         fill every \"<!-- substitution NAME -->\" marker of the page\n"
-    "                from SOURCEDIR\\NAME in one write; options follow SOURCEDIR\n"
-    "  --in-place    write the page over TEMPLATE itself (with --check: compare\n"
-    "                TEMPLATE); running again changes nothing; a marker without\n"
-    "                its closing marker fails the run, and bare LF line ends stay\n"
-    "  --output=FILE write the page to FILE\n"
-    "  --quiet       print no trace\n"
-    "\n"
-    "Example:\n"
-    "  subst2 page.htm src Hello.java -l -mkeywords.txt -n0000ff\n"
-    "  subst2 page.htm src --all --in-place -l -mkeywords.txt\n";
 
 splice::PageLayout page_layout(const RunOptions& o) {
   std::string opening = "\n<p";
@@ -152,7 +117,8 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
 int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
                std::ostream& err) {
   Subst2Program program;
-  return splice::run_page(splice::kSecondGeneration, {kProgram, kHelp, kUsage}, program,
+  const std::string help = platform::format_help(help_table());
+  return splice::run_page(splice::kSecondGeneration, {kProgram, help, kUsage}, program,
                           command_line, console, err);
 }
 

@@ -10,6 +10,8 @@
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
+#include "platform/help_table.h"
+#include "valpatch/options_table.h"
 
 namespace valpatch {
 
@@ -20,29 +22,6 @@ constexpr char kUsage[] =
     "usage: valpatch PATH FIELD VALUE\n"
     "Sets the field FIELD of the Java file PATH to VALUE (the text between its '='\n"
     "and its ';'), and removes the spaces before CR LF line ends.\n";
-
-constexpr char kHelp[] =
-    "usage: valpatch PATH FIELD VALUE\n"
-    "       valpatch --help | --version\n"
-    "\n"
-    "Sets a field's value in the Java source file PATH. The field is the first\n"
-    "FIELD that stands as a whole identifier outside comments, literals and text\n"
-    "blocks, that a single '=' follows, and that is declared directly in a class,\n"
-    "interface, enum or record body (an anonymous class's too), or outside every\n"
-    "bracket in a file that is a fragment: never in an annotation's arguments, a\n"
-    "method, an initializer block or a lambda. Its value, after the '=' and its\n"
-    "spaces, ends at the next ';' outside comments, literals and brackets, or at\n"
-    "the ',' that begins the next declarator (int a = 1, b = 2;), and becomes\n"
-    "VALUE byte for byte (a string value brings its own quotes). The spaces\n"
-    "before CR LF line ends are removed. Prints PATH, FIELD and VALUE, then a\n"
-    "\"*\" per edit.\n"
-    "Exit status: 0 done, 1 the file or the field was not found or the file\n"
-    "could not be written (it is then left as it was), 2 a bad command line.\n"
-    "\n"
-    "Options: none.\n"
-    "\n"
-    "Example:\n"
-    "  valpatch src/Config.java TIMEOUT 30\n";
 
 }  // namespace
 
@@ -398,7 +377,9 @@ namespace {
 // Reads the command line; returns an exit status when the run ends here.
 std::optional<int> read_command_line(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err) {
-  if (platform::answer_help_or_version(args, kProgram, kHelp, out)) return 0;
+  if (platform::answer_help_or_version(args, kProgram, platform::format_help(help_table()), out)) {
+    return 0;
+  }
   if (platform::refuse_unknown_long_option(args, {}, kProgram, kUsage, err)) return 2;
   if (args.size() < 3) {
     err << kUsage;

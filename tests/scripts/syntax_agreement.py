@@ -13,7 +13,9 @@ Sources that ask for raw HTML ("<@", ">@", "/*#") are left out: by the
 programs' own rule they show tags there, not text.
 It fails when words agree less than --min-words percent or comment bytes less
 than --min-comments percent, and prints each disagreement's place and line
-(--show of them). Exits 77 (skipped) when Pygments is not installed.
+(--show of them). Exits 77 (skipped) when Pygments is not installed, and
+fails when the corpus holds fewer files than the sample: a missing corpus
+must be installed, not passed over.
 
 The reference's code, comment and literal: Comment.* is comment except
 Comment.Preproc (the preprocessor's own text, which is code but for its
@@ -38,6 +40,11 @@ try:
 except ImportError:
     print("Pygments not installed (python3-pygments): skipped")
     sys.exit(77)
+
+
+# The Debian package that brings each corpus.
+PACKAGES = {"c": "libc6-dev", "cpp": "libstdc++-12-dev (with g++)",
+            "python": "libpython3-stdlib (with python3)"}
 
 
 def corpus(lang):
@@ -216,9 +223,10 @@ def main():
             raw_html += 1
             continue
         files.append(f)
-    if not files:
-        print(f"no {args.lang} files found: skipped")
-        return 77
+    if len(files) < args.files:
+        print(f"FAILED: {len(files)} {args.lang} files found, fewer than the {args.files} of the "
+              f"sample: install Debian's {PACKAGES[args.lang]}")
+        return 1
     random.Random(args.seed).shuffle(files)
     files = sorted(files[:args.files])
     ours_all = our_classes(args.tool, args.lang, args.keywords, files)

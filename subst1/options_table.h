@@ -1,0 +1,11 @@
+#pragma once
+// subst1's options and their help: the one table that --help is made from
+// and that the tests hold the manual page against.
+
+#include "platform/help_table.h"
+
+namespace subst1 {
+
+const platform::HelpTable& help_table();
+
+}  // namespace subst1
