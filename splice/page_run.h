@@ -42,6 +42,7 @@ struct ListingOptions {
   OutputForm form;                    // --format=pre, --classes
   std::optional<std::vector<LineRange>> lines;  // --lines=LIST: only these lines
   std::vector<LineRange> mark_lines;  // --mark-lines=LIST
+  std::string mark_lines_text;        // LIST as given, for messages
   std::string mark_colour = kDefaultMarkLineColour;  // --mark-colour=RRGGBB
   std::string syntax;                 // --syntax=LANG: a language's name or "auto"; empty: none
   std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour

@@ -51,6 +51,73 @@ void add_colour(GroupTable& table, const std::string& arg, const char* kind,
   table.colours.push_back(arg.substr(2));
 }
 
+// Loads the list that "-m" or "-g" names; one that cannot be read is a
+// warning and forms no group.
+void take_list(const std::string& arg, const char* kind,
+               bool (*load)(const std::string&, std::vector<std::string>&, std::string&),
+               GroupTable& table, SubstRun& run, std::vector<std::string>& warnings) {
+  const std::string path = platform::native_path(arg.substr(2));
+  std::vector<std::string> entries;
+  std::string why;
+  const bool loaded = load(path, entries, why);
+  if (!loaded) warnings.push_back(std::string("cannot open ") + kind + " list '" + path + "': " + why);
+  if (loaded) run.list_files.push_back(path);
+  add_list(table, loaded, std::move(entries));
+}
+
+// Whether `text` starts with a run of digits, and takes it off.
+bool take_digits(std::string_view& text) {
+  std::size_t n = 0;
+  while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+  text.remove_prefix(n);
+  return n > 0;
+}
+
+// Digits, optionally '.' and more digits, then nothing or a CSS unit.
+bool is_css_size(std::string_view size) {
+  static constexpr std::string_view kUnits[] = {"px", "pt", "pc", "em", "rem", "ex", "ch",
+                                                "%",  "cm", "mm", "in", "vw", "vh"};
+  if (!take_digits(size)) return false;
+  if (size.starts_with('.')) {
+    size.remove_prefix(1);
+    if (!take_digits(size)) return false;
+  }
+  std::string unit(size);
+  for (char& c : unit) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return unit.empty() || std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
+}
+
+// Three whole numbers from 0 to 255, a ',' between them, spaces after a ','.
+bool is_rgb_triple(std::string_view rgb) {
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) {
+      if (!rgb.starts_with(',')) return false;
+      rgb.remove_prefix(1);
+      while (rgb.starts_with(' ')) rgb.remove_prefix(1);
+    }
+    const std::string_view number = rgb;
+    // The value saturates, so a long run of digits is too big as well.
+    if (!take_digits(rgb) || splice::leading_integer(number) > 255) return false;
+  }
+  return rgb.empty();
+}
+
+void take_font_size(const std::string& arg, RunOptions& o, std::vector<std::string>& warnings) {
+  o.font_size = arg.substr(2);
+  o.font_size_given = true;
+  if (!is_css_size(o.font_size)) {
+    warnings.push_back("size '" + arg + "' is not a number with a CSS unit; it is written as given");
+  }
+}
+
+void take_background(const std::string& arg, RunOptions& o, std::vector<std::string>& warnings) {
+  o.background_colour = arg.substr(2);
+  if (!is_rgb_triple(*o.background_colour)) {
+    warnings.push_back("background '" + arg +
+                       "' is not three numbers from 0 to 255; it is written as given");
+  }
+}
+
 // Colours beyond the number of lists colour nothing either.
 void warn_of_unused_colours(const GroupTable& table, const char* option, const char* kind,
                             std::vector<std::string>& warnings) {
@@ -322,6 +389,8 @@ class SubstProgram : public splice::PageProgram {
         return nullptr;
       }
       made->add_keywords(words, classes ? std::string("k1") : std::string(splice::kDefaultMarkColour));
+      // The page depends on the shipped list as on any list it names.
+      run_.list_files.push_back(path);
     }
     tables = std::move(made);
     return tables.get();
@@ -346,8 +415,11 @@ class SubstProgram : public splice::PageProgram {
 splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
   const std::string indent = splice::make_spaces(indent_width);
   std::string opening = "\n" + indent + "<p style=\"";
-  if (o.background_colour) opening += "background-color: rgb(" + *o.background_colour + "); ";
-  opening += "font-size: " + o.font_size + ";\"><strong><font face=\"" + o.font_face + "\">";
+  if (o.background_colour) {
+    opening += "background-color: rgb(" + splice::attribute_text(*o.background_colour) + "); ";
+  }
+  opening += "font-size: " + splice::attribute_text(o.font_size) + ";\"><strong><font face=\"" +
+             splice::attribute_text(o.font_face) + "\">";
   return {opening, indent};
 }
 
@@ -417,37 +489,18 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-r")) o.region_only = true;
     if (begins(arg, "-ns")) o.no_default_dedent = true;
     if (begins(arg, "-sp")) o.region_dedent = splice::leading_integer(std::string_view(arg).substr(3));
-    if (begins(arg, "-m")) {
-      const std::string path = platform::native_path(arg.substr(2));
-      std::vector<std::string> words;
-      std::string why;
-      const bool loaded = splice::load_word_list(path, words, why);
-      if (!loaded) warnings.push_back("cannot open keyword list '" + path + "': " + why);
-      if (loaded) run.list_files.push_back(path);
-      add_list(run.keyword_groups, loaded, std::move(words));
-    }
+    if (begins(arg, "-m")) take_list(arg, "keyword", splice::load_word_list, run.keyword_groups, run, warnings);
     if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
-    if (begins(arg, "-g")) {
-      const std::string path = platform::native_path(arg.substr(2));
-      std::vector<std::string> entries;
-      std::string why;
-      const bool loaded = splice::load_line_list(path, entries, why);
-      if (!loaded) warnings.push_back("cannot open context list '" + path + "': " + why);
-      if (loaded) run.list_files.push_back(path);
-      add_list(run.context_groups, loaded, std::move(entries));
-    }
+    if (begins(arg, "-g")) take_list(arg, "context", splice::load_line_list, run.context_groups, run, warnings);
     if (begins(arg, "-h")) add_colour(run.context_groups, arg, "context", warnings);
     if (arg == "-l") o.line_numbers = true;
     if (begins(arg, "-c")) splice::take_delimiter_option(arg, run.delimiters, warnings);
-    if (begins(arg, "-p")) o.background_colour = arg.substr(2);
+    if (begins(arg, "-p")) take_background(arg, o, warnings);
     if (begins(arg, "-q")) {
       o.comment_colour = arg.substr(2);
       if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
     }
-    if (begins(arg, "-s") && !begins(arg, "-sp")) {
-      o.font_size = arg.substr(2);
-      o.font_size_given = true;
-    }
+    if (begins(arg, "-s") && !begins(arg, "-sp")) take_font_size(arg, o, warnings);
     if (begins(arg, "-f")) o.font_face = arg.substr(2);
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }

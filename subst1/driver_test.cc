@@ -54,7 +54,8 @@ RunResult run(const std::vector<std::string>& args) {
   return testing_support::run_console(run_subst1, args);
 }
 
-const char kPage[] = "<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n";
+// CR LF line ends, so that the page is written with them.
+const char kPage[] = "<!-- substitution a.c -->\r\n<!-- fin substitution a.c -->\r\n";
 const char kHead[] = "<!-- substitution a.c -->\r\n<p><strong><font face=\"Courier New\" size=\"4\">";
 const char kTail[] = "</font></strong></p>\r\n<!-- fin substitution a.c -->\r\n";
 

@@ -55,8 +55,11 @@ constexpr char kHelp[] =
 
 splice::PageLayout page_layout(const RunOptions& o) {
   std::string opening = "\n<p";
-  if (o.background_colour) opening += " style=\"background-color: rgb(" + *o.background_colour + ")\"";
-  opening += "><strong><font face=\"" + o.font_face + "\" size=\"" + std::to_string(o.font_size) + "\">";
+  if (o.background_colour) {
+    opening += " style=\"background-color: rgb(" + splice::attribute_text(*o.background_colour) + ")\"";
+  }
+  opening += "><strong><font face=\"" + splice::attribute_text(o.font_face) + "\" size=\"" +
+             std::to_string(o.font_size) + "\">";
   // No indentation anywhere: the closing marker starts its line.
   return {opening, ""};
 }
