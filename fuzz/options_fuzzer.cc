@@ -1,5 +1,5 @@
 // The command lines of every program on one arbitrary argument list:
-// subst's and subst2's parse_options, the page programs' parse_page_command,
+// subst's and subst2's parse_options, the page programs' parse_page_job,
 // the lone --help and --version and the usage error of
 // every run, and valpatch's run (it has no separate parser: its arguments
 // are read where they are used). Checks the parsers' contracts: one
@@ -47,7 +47,7 @@
 #include "platform/file_io.h"
 #include "splice/page_io.h"
 #include "subst/driver.h"
-#include "splice/page_run.h"
+#include "splice/page_job.h"
 #include "subst1/driver.h"
 #include "subst2/driver.h"
 #include "valpatch/valpatch.h"
@@ -326,8 +326,8 @@ void check_subst1(const std::vector<Arg>& args) {
   if (has_other_long_option(t)) return;
   std::erase(t, "--check");
   std::string why;
-  const std::optional<splice::PageCommand> cmd =
-      splice::parse_page_command(splice::kFirstGeneration, texts(args), why);
+  const std::optional<splice::PageJob> cmd =
+      splice::parse_page_job(splice::kFirstGeneration, texts(args), why);
   fuzz::check(cmd.has_value() == (t.size() >= 2), "subst1: wrong argument count accepted");
   if (!cmd) return;
   fuzz::check(cmd->template_path == t[0] && cmd->source_dir == t[1], "subst1: paths mixed up");
@@ -363,12 +363,12 @@ void check_runs(const std::vector<std::string>& command_line) {
     if (a != "--check") args.push_back(a);
   }
   std::string why;
-  const std::optional<splice::PageCommand> cmd =
-      splice::parse_page_command(splice::kCurrentGeneration, command_line, why);
+  const std::optional<splice::PageJob> cmd =
+      splice::parse_page_job(splice::kCurrentGeneration, command_line, why);
   if (!has_other_long_option(command_line)) {
     fuzz::check(cmd.has_value() == (args.size() >= 2) &&
                     (!cmd || cmd->check == (args.size() != command_line.size())),
-                "parse_page_command did not take exactly the --check arguments out");
+                "parse_page_job did not take exactly the --check arguments out");
   }
   const auto positional = std::count_if(command_line.begin(), command_line.end(),
                                         [](const std::string& a) { return !begins(a, "--"); });

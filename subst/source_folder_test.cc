@@ -86,7 +86,9 @@ TEST_F(SourceFolder, PageGivenNamesReadNothingOutside) {
       std::string err;
       const std::vector<std::string> paths = run_on(name, all, status, err);
       for (const std::string& p : paths) {
-        if (p != page && p != page + "l") EXPECT_TRUE(inside(p, src_)) << p;
+        if (p != page && p != page + "l") {
+          EXPECT_TRUE(inside(p, src_)) << p;
+        }
       }
       if (err.find("' leaves the source folder (line 1 of '") == std::string::npos) continue;
       // Refused before any source was read: at most a file of the whole

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/version.h"
-#include "splice/page_run.h"
+#include "splice/page_job.h"
 #include "splice/testing/check_run.h"
 #include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
@@ -38,8 +38,8 @@ TEST(ParseCommandLine, OnlyThreeArgumentsNameTheMarker) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size());
     std::string why;
-    const std::optional<splice::PageCommand> cmd =
-        splice::parse_page_command(splice::kFirstGeneration, c.args, why);
+    const std::optional<splice::PageJob> cmd =
+        splice::parse_page_job(splice::kFirstGeneration, c.args, why);
     ASSERT_EQ(c.ok, cmd.has_value());
     if (!c.ok) continue;
     EXPECT_EQ("t", cmd->template_path);
