@@ -21,7 +21,9 @@
 # Optional: EMULATOR, a command that runs PROGRAM (wine for the Windows
 # build); TARGET_SYSTEM, the system PROGRAM was built for. For Windows the
 # console streams are compared as a Windows text-mode stream writes them
-# (each LF of the expected text as CR LF), CASE_DIR/stdout.windows or
+# (each LF of the expected text as CR LF; standard output as it stands when an
+# argument is --output=-, which writes the page there in binary mode),
+# CASE_DIR/stdout.windows or
 # stderr.windows stand in for stdout or stderr where the system's own error
 # wording differs, and "@WORK_DIR@" in the arguments and the expected streams
 # stands for WORK_DIR as a Windows absolute path (under Wine, on drive Z:).
@@ -74,6 +76,9 @@ if(EXISTS ${CASE_DIR}/args)
     string(APPEND command " [==[${arg}]==]")
     if(arg STREQUAL "page.htm")
       set(names_page_htm TRUE)
+    endif()
+    if(arg STREQUAL "--output=-")
+      set(binary_stdout TRUE)
     endif()
     math(EXPR rest "${eol} + 1")
     string(LENGTH "${args_text}" length)
@@ -228,7 +233,7 @@ foreach(stream stdout stderr)
     endif()
     read_hex_bytes(${expected} want)
   endif()
-  if(TARGET_SYSTEM STREQUAL "Windows")
+  if(TARGET_SYSTEM STREQUAL "Windows" AND NOT (stream STREQUAL "stdout" AND binary_stdout))
     string(REPLACE "0a " "0d 0a " want "${want}")
   endif()
   read_hex_bytes(${actual} got)

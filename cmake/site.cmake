@@ -109,6 +109,14 @@ set_tests_properties(${syntax_tests} browser.greeter-listing browser.ring-region
                      browser.pre-form-parts-of-one-file PROPERTIES
                      FIXTURES_REQUIRED site SKIP_RETURN_CODE 77 TIMEOUT 120)
 
+# Hostile -f, -s, -p and colour values add no element and no attribute to a
+# page of subst, subst-pre or subst2, in every form, as Chromium parses it.
+add_test(NAME browser.option-values-add-no-markup
+         COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/markup_shape_check.py
+                 --program subst=$<TARGET_FILE:subst> --program subst-pre=$<TARGET_FILE:subst-pre>
+                 --program subst2=$<TARGET_FILE:subst2>)
+set_tests_properties(browser.option-values-add-no-markup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+
 
 # The <pre> form's pages are sound HTML to an HTML checker: no error, no warning.
 find_program(TIDY NAMES tidy)

@@ -1,5 +1,5 @@
 // The command lines of every program on one arbitrary argument list:
-// subst's and subst2's parse_options, the page programs' parse_page_command,
+// subst's and subst2's parse_options, the page programs' parse_page_job,
 // the lone --help and --version and the usage error of
 // every run, and valpatch's run (it has no separate parser: its arguments
 // are read where they are used). Checks the parsers' contracts: one
@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@
 #include "platform/file_io.h"
 #include "splice/page_io.h"
 #include "subst/driver.h"
-#include "splice/page_run.h"
+#include "splice/page_job.h"
 #include "subst1/driver.h"
 #include "subst2/driver.h"
 #include "valpatch/valpatch.h"
@@ -100,24 +101,49 @@ void warn_of_value(const std::string& arg, std::vector<std::string>& warnings) {
   }
 }
 
+// The warning of subst's -s or -p whose value CSS cannot read, if any: a
+// size is digits, maybe '.' and digits, maybe a unit; a background three
+// numbers up to 255, a ',' and maybe spaces between them.
+void warn_of_css_value(const std::string& arg, std::vector<std::string>& warnings) {
+  static const std::regex kSize("[0-9]+([.][0-9]+)?(px|pt|pc|em|rem|ex|ch|%|cm|mm|in|vw|vh)?",
+                                std::regex::icase);
+  static const std::regex kBackground("0*([0-9]{1,3}), *0*([0-9]{1,3}), *0*([0-9]{1,3})");
+  const std::string value = arg.substr(2);
+  if (begins(arg, "-s") && !std::regex_match(value, kSize)) {
+    warnings.push_back("size '" + arg + "' is not a number with a CSS unit; it is written as given");
+  }
+  if (!begins(arg, "-p")) return;
+  std::smatch m;
+  bool fit = std::regex_match(value, m, kBackground);
+  for (std::size_t k = 1; fit && k <= 3; ++k) fit = std::stoi(m[k].str()) <= 255;
+  if (!fit) {
+    warnings.push_back("background '" + arg + "' is not three numbers from 0 to 255; it is written as given");
+  }
+}
+
 // One warning per list that could not be read, one per argument that no row
-// takes, naming it, and the colour warnings `colours`, each kind in order.
+// takes, naming it, the colour warnings `colours`, the comment pair warnings
+// `pairs` and the size and background warnings `values`, each kind in order.
 void check_warnings(const std::vector<std::string>& warnings, std::size_t failed,
                     const std::vector<std::string>& unknown, const std::vector<std::string>& colours,
-                    const std::vector<std::string>& pairs, const std::string& prog) {
-  fuzz::check(warnings.size() == failed + unknown.size() + colours.size() + pairs.size(),
+                    const std::vector<std::string>& pairs, const std::vector<std::string>& values,
+                    const std::string& prog) {
+  fuzz::check(warnings.size() == failed + unknown.size() + colours.size() + pairs.size() + values.size(),
               prog + ": not one warning per unreadable list, per argument no row takes, per "
-                     "colour that colours nothing or is no hex colour and per pair that never opens");
-  std::vector<std::string> want, seen, seen_colours, seen_pairs;
+                     "colour that colours nothing or is no hex colour, per pair that never opens "
+                     "and per size or background CSS cannot read");
+  std::vector<std::string> want, seen, seen_colours, seen_pairs, seen_values;
   for (const std::string& a : unknown) want.push_back("ignoring unknown option '" + a + "'");
   for (const std::string& w : warnings) {
     if (begins(w, "ignoring unknown option ")) seen.push_back(w);
     if (begins(w, "ignoring colour ") || begins(w, "colour ")) seen_colours.push_back(w);
     if (begins(w, "ignoring comment pair ")) seen_pairs.push_back(w);
+    if (begins(w, "size ") || begins(w, "background ")) seen_values.push_back(w);
   }
   fuzz::check(seen == want, prog + ": wrong arguments warned of");
   fuzz::check(seen_colours == colours, prog + ": wrong colours warned of");
   fuzz::check(seen_pairs == pairs, prog + ": wrong comment pairs warned of");
+  fuzz::check(seen_values == values, prog + ": wrong sizes or backgrounds warned of");
 }
 
 // Whether a -c argument gives a pair that can open: its opener (the bytes
@@ -234,6 +260,7 @@ void check_subst(const std::vector<Arg>& args) {
   std::vector<std::string> unknown;
   std::vector<std::string> colour_warnings;
   std::vector<std::string> pair_warnings;
+  std::vector<std::string> value_warnings;
   ColourModel keyword_colours{"-n", "keyword"};
   ColourModel context_colours{"-h", "context"};
   for (const Arg& a : args) {
@@ -242,6 +269,9 @@ void check_subst(const std::vector<Arg>& args) {
     if (begins(a.text, "-n") && !begins(a.text, "-ns")) keyword_colours.colour(a.text, colour_warnings);
     if (begins(a.text, "-h")) context_colours.colour(a.text, colour_warnings);
     if (begins(a.text, "-q")) warn_of_value(a.text, colour_warnings);
+    if (begins(a.text, "-p") || (begins(a.text, "-s") && !begins(a.text, "-sp"))) {
+      warn_of_css_value(a.text, value_warnings);
+    }
     if (!meets_a_row(a.text, {"-r", "-ns", "-sp", "-m", "-n", "-g", "-h", "-c", "-p", "-q", "-s", "-f"})) {
       unknown.push_back(a.text);
     }
@@ -258,7 +288,7 @@ void check_subst(const std::vector<Arg>& args) {
   fuzz::check(run.context_groups.lists.size() == contexts, "subst: not one group per context list");
   keyword_colours.finish(colour_warnings);
   context_colours.finish(colour_warnings);
-  check_warnings(warnings, failed, unknown, colour_warnings, pair_warnings, "subst");
+  check_warnings(warnings, failed, unknown, colour_warnings, pair_warnings, value_warnings, "subst");
 }
 
 void check_subst2(const std::vector<Arg>& args) {
@@ -287,7 +317,7 @@ void check_subst2(const std::vector<Arg>& args) {
     colour_warnings.push_back("ignoring colour '-n" + opts.colours[k] +
                               "': more colours than keyword lists");
   }
-  check_warnings(warnings, failed, unknown, colour_warnings, pair_warnings, "subst2");
+  check_warnings(warnings, failed, unknown, colour_warnings, pair_warnings, {}, "subst2");
 }
 
 void check_subst1(const std::vector<Arg>& args) {
@@ -296,8 +326,8 @@ void check_subst1(const std::vector<Arg>& args) {
   if (has_other_long_option(t)) return;
   std::erase(t, "--check");
   std::string why;
-  const std::optional<splice::PageCommand> cmd =
-      splice::parse_page_command(splice::kFirstGeneration, texts(args), why);
+  const std::optional<splice::PageJob> cmd =
+      splice::parse_page_job(splice::kFirstGeneration, texts(args), why);
   fuzz::check(cmd.has_value() == (t.size() >= 2), "subst1: wrong argument count accepted");
   if (!cmd) return;
   fuzz::check(cmd->template_path == t[0] && cmd->source_dir == t[1], "subst1: paths mixed up");
@@ -333,12 +363,12 @@ void check_runs(const std::vector<std::string>& command_line) {
     if (a != "--check") args.push_back(a);
   }
   std::string why;
-  const std::optional<splice::PageCommand> cmd =
-      splice::parse_page_command(splice::kCurrentGeneration, command_line, why);
+  const std::optional<splice::PageJob> cmd =
+      splice::parse_page_job(splice::kCurrentGeneration, command_line, why);
   if (!has_other_long_option(command_line)) {
     fuzz::check(cmd.has_value() == (args.size() >= 2) &&
                     (!cmd || cmd->check == (args.size() != command_line.size())),
-                "parse_page_command did not take exactly the --check arguments out");
+                "parse_page_job did not take exactly the --check arguments out");
   }
   const auto positional = std::count_if(command_line.begin(), command_line.end(),
                                         [](const std::string& a) { return !begins(a, "--"); });

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -104,6 +106,18 @@ bool write_bytes(std::FILE* f, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string>* recorded_paths = nullptr;
+
+void note_path(const std::string& path) {
+  if (recorded_paths != nullptr) recorded_paths->push_back(path);
+}
+
+}  // namespace
+
+void record_paths_for_testing(std::vector<std::string>* paths) { recorded_paths = paths; }
+
 void fail_write_for_testing(int n) {
   writes_to_fault = n > 0 ? n : 0;
   write_faulted = false;
@@ -121,6 +135,7 @@ void reserve_mapped(std::string& bytes, std::size_t size, std::size_t filled) {
 }
 
 bool read_file(const std::string& path, std::string& bytes, std::string& err) {
+  note_path(path);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     err = std::strerror(errno);
@@ -153,6 +168,7 @@ bool read_file(const std::string& path, std::string& bytes, std::string& err) {
 }
 
 bool write_file(const std::string& path, std::string_view bytes, std::string& err) {
+  note_path(path);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) {
     err = std::strerror(errno);
@@ -188,6 +204,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::open(const std::string& path, std::string& err) {
+  note_path(path);
   // The scratch file goes beside the file a link leads to, so that the
   // rename replaces that file and leaves the link in place.
   if (!detail::final_path(path, path_, err)) return false;
@@ -236,6 +253,7 @@ FileComparison::~FileComparison() {
 }
 
 bool FileComparison::open(const std::string& path, bool& missing, std::string& err) {
+  note_path(path);
   file_ = std::fopen(path.c_str(), "rb");
   missing = file_ == nullptr && errno == ENOENT;
   if (file_ != nullptr) return true;
@@ -270,5 +288,11 @@ bool FileComparison::finish(std::string& err) {
 }
 
 void remove_file(const std::string& path) { std::remove(path.c_str()); }
+
+bool path_exists(const std::string& path) {
+  note_path(path);
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -103,6 +104,17 @@ class FileComparison {
 // Removes the file; a file that is not there is no error.
 void remove_file(const std::string& path);
 
+// Whether something (a file, a folder) exists at `path`.
+bool path_exists(const std::string& path);
+
+// Whether the two paths lead to one and the same existing file: another
+// spelling of it or a link to it counts. False when either does not exist.
+bool same_file(const std::string& a, const std::string& b);
+
+// Has standard output pass bytes as they are: on Windows the C runtime would
+// otherwise write each LF as CR LF. Elsewhere it does nothing.
+void use_binary_standard_output();
+
 // The folder that holds the running program, without a separator at its
 // end; empty when the system does not tell.
 std::string program_directory();
@@ -114,5 +126,10 @@ std::string program_directory();
 void fail_write_for_testing(int n);
 // Whether the write armed above has failed yet.
 bool write_failed_for_testing();
+
+// Test seam: while `paths` is set, the path of every file opened, written or
+// looked up above is appended to it as it is used; nullptr stops that.
+// Nothing in the programs sets it.
+void record_paths_for_testing(std::vector<std::string>* paths);
 
 }  // namespace platform

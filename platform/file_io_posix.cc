@@ -121,6 +121,16 @@ bool move_over(const std::string& scratch, const std::string& path, std::string&
 
 }  // namespace detail
 
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// POSIX streams never translate line ends.
+void use_binary_standard_output() {}
+
 std::string program_directory() {
   std::string path(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());

@@ -106,7 +106,7 @@ TEST(RenderListing, PreFormKeepsTheTextAsItIs) {
   // A colour that would end the attribute stays inside it.
   RenderOptions odd = pre_options();
   odd.comment_colour = "\"><b>&";
-  EXPECT_EQ("<span style=\"color:#&quot;>&lt;b>&amp;\">/**/</span>", listing("/**/", {}, odd));
+  EXPECT_EQ("<span style=\"color:#&quot;&gt;&lt;b&gt;&amp;\">/**/</span>", listing("/**/", {}, odd));
 }
 
 TEST(RenderListing, PreFormNumbersPaddedToWidest) {

@@ -81,7 +81,7 @@ bool write_page(const std::string& path, const PageMaker& make, std::string& err
   return false;
 }
 
-bool write_page_to(std::ostream& out, const PageMaker& make, std::string& err) {
+bool write_page_to(std::ostream& out, const PageMaker& make, std::string& err, bool bare_lf) {
   std::string why;
   const auto sink = [&](std::string_view bytes, std::string& e) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -89,7 +89,7 @@ bool write_page_to(std::ostream& out, const PageMaker& make, std::string& err) {
     e = "write error";
     return false;
   };
-  if (stream_page(make, sink, false, why) && out.flush()) return true;
+  if (stream_page(make, sink, bare_lf, why) && out.flush()) return true;
   err = "cannot write the page to standard output: " + (why.empty() ? "write error" : why);
   return false;
 }

@@ -45,7 +45,8 @@ bool write_page(const std::string& path, const PageMaker& make, std::string& err
 
 // Streams the page to `out` (standard output) with the bytes write_page
 // would write. False with a message in `err` when `out` fails.
-bool write_page_to(std::ostream& out, const PageMaker& make, std::string& err);
+bool write_page_to(std::ostream& out, const PageMaker& make, std::string& err,
+                   bool bare_lf = false);
 
 // Makes the page as write_page does but writes nothing: compares it, block
 // by block as it is made, with the output page on disk. False with `err` set

@@ -17,26 +17,37 @@ void append_number3(int number, std::string& out) {
   out.append(digits, n);
 }
 
-std::string attribute_text(std::string_view text) {
-  std::string escaped;
+void append_attribute_text(std::string_view text, std::string& out) {
   for (const char c : text) {
-    if (c == '"') {
-      escaped += "&quot;";
-    } else if (c == '<') {
-      escaped += "&lt;";
-    } else if (c == '&') {
-      escaped += "&amp;";
-    } else {
-      escaped += c;
+    switch (c) {
+      case '"':
+        out += "&quot;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      default:
+        out += c;
     }
   }
+}
+
+std::string attribute_text(std::string_view text) {
+  std::string escaped;
+  append_attribute_text(text, escaped);
   return escaped;
 }
 
 std::string OutputForm::colour_tag(std::string_view colour, std::string_view class_name) const {
   std::string tag;
   if (!pre()) {
-    tag.append("<font color=\"#").append(colour).append("\">");
+    tag.append("<font color=\"#").append(attribute_text(colour)).append("\">");
   } else if (classes) {
     tag.append("<span class=\"").append(class_name).append("\">");
   } else {
@@ -64,9 +75,10 @@ std::string comment_tag(const RenderOptions& opts) {
 
 // A marked line's background: in the <pre> form a block the listing's width.
 std::string mark_tag(const RenderOptions& opts) {
-  if (!opts.form.pre()) return "<span style=\"background-color:#" + opts.mark_colour + "\">";
+  const std::string colour = attribute_text(opts.mark_colour);
+  if (!opts.form.pre()) return "<span style=\"background-color:#" + colour + "\">";
   if (opts.form.classes) return "<span class=\"hl\">";
-  return "<span style=\"display:block;background-color:#" + opts.mark_colour + "\">";
+  return "<span style=\"display:block;background-color:#" + colour + "\">";
 }
 
 void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st, std::string& out) {
@@ -114,7 +126,7 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
     out += pre_line_number(opts, st.line_counter, st.number_width);
   } else {
     out += "<font color=\"#";
-    out += opts.comment_colour;
+    append_attribute_text(opts.comment_colour, out);
     out += "\">";
     append_number3(st.line_counter, out);
     out += "</font>&nbsp;&nbsp;";
@@ -141,6 +153,14 @@ void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out)
   out += "</span>";
   if (colour_open(st)) out += comment_tag(opts);
   st.line_marked = false;
+}
+
+int last_line_number(std::string_view listing, const RenderState& st) {
+  std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n'));
+  if (lines == 0 || !listing.ends_with('\n')) ++lines;
+  RenderState from = st;
+  from.first_number = st.line_counter;
+  return shown_number(from, lines - 1);
 }
 
 void measure_line_numbers(std::string_view listing, RenderState& st) {

@@ -74,10 +74,11 @@ struct RenderOptions {
   std::string mark_colour = kDefaultMarkLineColour;
 };
 
-// An option's value inside a double-quoted attribute of the <pre> form: it
-// cannot end the attribute or start markup. (The paragraph form writes values
-// as pages always had them.)
+// An option's value inside a double-quoted attribute: '&', '"', '<' and '>'
+// as entities, so that it cannot end the attribute or start markup.
 std::string attribute_text(std::string_view text);
+// The same, appended to `out`.
+void append_attribute_text(std::string_view text, std::string& out);
 
 // `count` spaces.
 std::string make_spaces(int count);
@@ -103,6 +104,10 @@ void begin_line(const RenderOptions& opts, RenderState& st, std::string& out,
 
 // Ends the listing's last line: closes its background when it is marked.
 void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out);
+
+// The number that the last line of `listing` shows (numbered or not) when
+// it is rendered from `st`; the empty line after a last line end is none.
+int last_line_number(std::string_view listing, const RenderState& st);
 
 // Makes the <pre> form pad the numbers of `listing` to the widest of them.
 void measure_line_numbers(std::string_view listing, RenderState& st);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "splice/source_name.h"
+
 namespace splice {
 
 namespace {
@@ -41,7 +43,7 @@ bool scan_template(std::string_view page, std::string_view source_dir,
     scan.marker_start = static_cast<Pos>(candidate);
   }
   scan.marker_name = std::string(*name);
-  scan.source_file = std::string(source_dir) + "\\" + scan.marker_name;
+  scan.source_file = source_path(source_dir, scan.marker_name);
   // A page that ends right after the name ends the marker there.
   cursor.next();
   scan.marker_end = static_cast<Pos>(cursor.pos);
@@ -121,7 +123,7 @@ std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_vi
     after.next();
     TemplateScan scan;
     scan.marker_name = std::string(*name);
-    scan.source_file = std::string(source_dir) + "\\" + scan.marker_name;
+    scan.source_file = source_path(source_dir, scan.marker_name);
     scan.marker_start = static_cast<Pos>(candidate);
     scan.marker_end = static_cast<Pos>(after.pos);
     scan.indent_width = measure_indent(page, scan.marker_start);

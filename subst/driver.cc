@@ -1,22 +1,18 @@
-// subst and subst-pre: their options, their passes and their page's look.
+// subst and subst-pre: their options, read into the values they hand down
+// (their colours, passes and page's look), and the run's stages in order.
 
 #include "subst/driver.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
-#include <map>
-#include <memory>
+#include <optional>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "platform/help_table.h"
 #include "splice/marking.h"
-#include "splice/page_io.h"
 #include "splice/page_run.h"
-#include "splice/region.h"
 #include "splice/render.h"
-#include "splice/syntax.h"
 #include "subst/options_table.h"
 
 namespace subst {
@@ -53,6 +49,73 @@ void add_colour(GroupTable& table, const std::string& arg, const char* kind,
   table.colours.push_back(arg.substr(2));
 }
 
+// Loads the list that "-m" or "-g" names; one that cannot be read is a
+// warning and forms no group.
+void take_list(const std::string& arg, const char* kind,
+               bool (*load)(const std::string&, std::vector<std::string>&, std::string&),
+               GroupTable& table, SubstRun& run, std::vector<std::string>& warnings) {
+  const std::string path = platform::native_path(arg.substr(2));
+  std::vector<std::string> entries;
+  std::string why;
+  const bool loaded = load(path, entries, why);
+  if (!loaded) warnings.push_back(std::string("cannot open ") + kind + " list '" + path + "': " + why);
+  if (loaded) run.list_files.push_back(path);
+  add_list(table, loaded, std::move(entries));
+}
+
+// Whether `text` starts with a run of digits, and takes it off.
+bool take_digits(std::string_view& text) {
+  std::size_t n = 0;
+  while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+  text.remove_prefix(n);
+  return n > 0;
+}
+
+// Digits, optionally '.' and more digits, then nothing or a CSS unit.
+bool is_css_size(std::string_view size) {
+  static constexpr std::string_view kUnits[] = {"px", "pt", "pc", "em", "rem", "ex", "ch",
+                                                "%",  "cm", "mm", "in", "vw", "vh"};
+  if (!take_digits(size)) return false;
+  if (size.starts_with('.')) {
+    size.remove_prefix(1);
+    if (!take_digits(size)) return false;
+  }
+  std::string unit(size);
+  for (char& c : unit) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return unit.empty() || std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
+}
+
+// Three whole numbers from 0 to 255, a ',' between them, spaces after a ','.
+bool is_rgb_triple(std::string_view rgb) {
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) {
+      if (!rgb.starts_with(',')) return false;
+      rgb.remove_prefix(1);
+      while (rgb.starts_with(' ')) rgb.remove_prefix(1);
+    }
+    const std::string_view number = rgb;
+    // The value saturates, so a long run of digits is too big as well.
+    if (!take_digits(rgb) || splice::leading_integer(number) > 255) return false;
+  }
+  return rgb.empty();
+}
+
+void take_font_size(const std::string& arg, RunOptions& o, std::vector<std::string>& warnings) {
+  o.font_size = arg.substr(2);
+  o.font_size_given = true;
+  if (!is_css_size(o.font_size)) {
+    warnings.push_back("size '" + arg + "' is not a number with a CSS unit; it is written as given");
+  }
+}
+
+void take_background(const std::string& arg, RunOptions& o, std::vector<std::string>& warnings) {
+  o.background_colour = arg.substr(2);
+  if (!is_rgb_triple(*o.background_colour)) {
+    warnings.push_back("background '" + arg +
+                       "' is not three numbers from 0 to 255; it is written as given");
+  }
+}
+
 // Colours beyond the number of lists colour nothing either.
 void warn_of_unused_colours(const GroupTable& table, const char* option, const char* kind,
                             std::vector<std::string>& warnings) {
@@ -60,13 +123,6 @@ void warn_of_unused_colours(const GroupTable& table, const char* option, const c
     warnings.push_back(platform::unused_colour_warning(
         option + table.colours[k], std::string("more colours than ") + kind + " lists"));
   }
-}
-
-// The list shipped for a language: in share/listing-tools/keywords beside the
-// programs' bin folder, installed or in the build tree alike.
-std::string shipped_keyword_list(std::string_view language) {
-  return platform::program_directory() + "/../share/listing-tools/keywords/" + std::string(language) +
-         ".txt";
 }
 
 const char* program_name(SubstVariant variant) {
@@ -99,167 +155,56 @@ std::string help_text(SubstVariant variant) {
   return text;
 }
 
-// subst's options and passes. Every pass cuts its text to the region first
-// when asked, then marks it; "|" follows each pass and a line end the last.
-class SubstProgram : public splice::PageProgram {
- public:
-  explicit SubstProgram(SubstVariant variant) : variant_(variant) {}
+// Each list's colour, none where none was given.
+std::vector<std::optional<std::string>> optional_colours(const GroupTable& table) {
+  std::vector<std::optional<std::string>> colours;
+  for (std::size_t g = 0; g < table.lists.size(); ++g) colours.push_back(table.colour(g));
+  return colours;
+}
 
-  void parse_options(const std::vector<std::string>& options, splice::Status& status) override {
-    std::vector<std::string> warnings;
-    subst::parse_options(options, run_, warnings);
-    for (const std::string& arg : options) given_keyword_list_ = given_keyword_list_ || begins(arg, "-m");
-    for (const std::string& w : warnings) status.warning(w);
+// Each list's colour, the default where none was given.
+std::vector<std::string> group_colours(const GroupTable& table) {
+  std::vector<std::string> colours;
+  for (std::size_t g = 0; g < table.lists.size(); ++g) {
+    colours.push_back(table.colour(g).value_or(splice::kDefaultMarkColour));
   }
+  return colours;
+}
 
-  int run_passes(splice::PassChain& chain, const splice::ListingOptions& layout, bool region_cut,
-                 splice::Status& status) override {
-    layout_ = &layout;
-    region_cut_ = region_cut;
-    lines_before_ = 0;
-    // Each listing of a page gets its default dedent, wherever its marker stands.
-    default_dedent_pending_ = true;
-    const std::string_view line_comment = layout.line_comment;
-    // A listing read as its language gets its words coloured as it is rendered.
-    const bool marking = layout.syntax.empty();
-    for (std::size_t g = 0; marking && g < run_.context_groups.lists.size(); ++g) {
-      const splice::MarkForm form{layout.form, "g" + std::to_string(g + 1)};
-      pass(chain, status, [&](std::string& text) {
-        return splice::mark_in_context(text, run_.context_groups.lists[g],
-                                       run_.context_groups.colour(g), run_.delimiters, line_comment,
-                                       form);
-      });
-    }
-    for (std::size_t g = 0; marking && g < run_.keyword_groups.lists.size(); ++g) {
-      const splice::MarkForm form{layout.form, "k" + std::to_string(g + 1)};
-      pass(chain, status, [&](std::string& text) {
-        return splice::mark_keywords(text, run_.keyword_groups.lists[g],
-                                     run_.keyword_groups.colour(g), run_.delimiters, {}, line_comment,
-                                     form);
-      });
-    }
-    // Without any group the source still goes through one pass with no words.
-    if (chain.passes() == 0) pass(chain, status, [](std::string&) { return 0; });
-    status.progress('\n');
-    return lines_before_;
+// The passes: each context list, then each keyword list, a pass each.
+splice::PassPlan pass_plan(const SubstRun& run, SubstVariant variant) {
+  splice::PassPlan plan;
+  for (std::size_t g = 0; g < run.context_groups.lists.size(); ++g) {
+    plan.passes.push_back({true, run.context_groups.lists[g], run.context_groups.colour(g),
+                           "g" + std::to_string(g + 1)});
   }
-
-  splice::PageLayout page_layout(int indent_width,
-                                 const splice::ListingOptions& listing) const override {
-    if (listing.form.pre()) return pre_layout(run_.options, indent_width);
-    return subst::page_layout(run_.options, indent_width);
+  for (std::size_t g = 0; g < run.keyword_groups.lists.size(); ++g) {
+    plan.passes.push_back({false, run.keyword_groups.lists[g], run.keyword_groups.colour(g),
+                           "k" + std::to_string(g + 1)});
   }
-
-  splice::ListingStyle listing_style() const override {
-    return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters,
-            group_colours(run_.keyword_groups), group_colours(run_.context_groups)};
-  }
-
-  std::vector<std::string> files_read() const override { return run_.list_files; }
-  std::optional<splice::ListingRenderer> syntax_renderer(const splice::Syntax& language,
-                                                         const splice::ListingOptions& layout,
-                                                         std::string& why) override {
-    const splice::WordTables* words = word_tables(language, layout.form.classes, why);
-    if (!words) return std::nullopt;
-    const splice::SyntaxColours colours{*words, layout.string_colour};
-    return [&language, colours](std::string_view listing, const splice::MarkupContext& ctx,
-                                splice::RenderState& st, const splice::TextSink& emit) {
-      splice::render_syntax_listing(listing, language, colours, ctx, st, emit);
-    };
-  }
-
- private:
-  void pass(splice::PassChain& chain, splice::Status& status,
-            const std::function<int(std::string&)>& mark) {
-    const bool first = chain.passes() == 0;
-    chain.pass([&](std::string& text) {
-      if (run_.options.region_only) cut_region(text, status);
-      // A named region was cut before the passes; the first one dedents it.
-      if (first && region_cut_ && !layout_->dedent_auto) {
-        splice::show_cut(splice::dedent_region(text, region_options(), default_dedent_pending_),
-                         variant_ == SubstVariant::SubstPre, status);
-      }
-      status.progress('*', static_cast<std::size_t>(mark(text)));
-    });
-    status.progress('|');
-  }
-
-  void cut_region(std::string& text, splice::Status& status) {
-    const splice::RegionCut done = splice::extract_region(text, region_options(), default_dedent_pending_);
-    if (done.cut && lines_before_ == 0) lines_before_ = done.lines_before;
-    splice::show_cut(done, variant_ == SubstVariant::SubstPre, status);
-  }
-
-  // Each list's colour, the default where none was given.
-  static std::vector<std::string> group_colours(const GroupTable& table) {
-    std::vector<std::string> colours;
-    for (std::size_t g = 0; g < table.lists.size(); ++g) {
-      colours.push_back(table.colour(g).value_or(splice::kDefaultMarkColour));
-    }
-    return colours;
-  }
-
-  // With --dedent=auto the common indentation comes off afterwards instead.
-  splice::RegionOptions region_options() const {
-    if (layout_->dedent_auto) return {0, true};
-    return {run_.options.region_dedent, run_.options.no_default_dedent};
-  }
-
-  // The word tables of a language: the groups' lists, or without any -m the
-  // list shipped for the language. Made once per language and kept for the run.
-  // With class names the tables hold each list's class (k1, g2) in place of
-  // its colour, which the site's stylesheet gives.
-  const splice::WordTables* word_tables(const splice::Syntax& language, bool classes, std::string& why) {
-    std::unique_ptr<splice::WordTables>& tables =
-        word_tables_[std::string(language.name) + (classes ? " classes" : "")];
-    if (tables) return tables.get();
-    auto made = std::make_unique<splice::WordTables>();
-    const auto tint = [classes](const char* kind, std::size_t g, const std::optional<std::string>& colour) {
-      return classes ? kind + std::to_string(g + 1) : colour.value_or(splice::kDefaultMarkColour);
-    };
-    for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
-      made->add_contexts(run_.context_groups.lists[g], tint("g", g, run_.context_groups.colour(g)));
-    }
-    for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
-      made->add_keywords(run_.keyword_groups.lists[g], tint("k", g, run_.keyword_groups.colour(g)));
-    }
-    if (!given_keyword_list_) {
-      const std::string path = shipped_keyword_list(language.name);
-      std::vector<std::string> words;
-      std::string err;
-      if (!splice::load_word_list(path, words, err)) {
-        why = "cannot open the keyword list of --syntax=" + std::string(language.name) + " '" +
-              path + "': " + err;
-        return nullptr;
-      }
-      made->add_keywords(words, classes ? std::string("k1") : std::string(splice::kDefaultMarkColour));
-    }
-    tables = std::move(made);
-    return tables.get();
-  }
-
-  SubstVariant variant_;
-  SubstRun run_;
-  bool given_keyword_list_ = false;  // some -m was given, loaded or not
-  std::map<std::string, std::unique_ptr<splice::WordTables>> word_tables_;
-  // The state of a listing's passes: the default dedent is made once, by the
-  // first cut.
-  bool default_dedent_pending_ = true;
-  const splice::ListingOptions* layout_ = nullptr;
-  bool region_cut_ = false;
-  int lines_before_ = 0;
-};
+  plan.region_only = run.options.region_only;
+  plan.region = {run.options.region_dedent, run.options.no_default_dedent};
+  plan.show_dedent_width = variant == SubstVariant::SubstPre;
+  return plan;
+}
 
 }  // namespace
 
 // The default font size "4" has no unit, as pages made before always had
 // (subst.PageLayout.DefaultFontSizeHasNoUnit).
+std::string paragraph_opening(const RunOptions& o) {
+  std::string opening = "<p style=\"";
+  if (o.background_colour) {
+    opening += "background-color: rgb(" + splice::attribute_text(*o.background_colour) + "); ";
+  }
+  opening += "font-size: " + splice::attribute_text(o.font_size) + ";\"><strong><font face=\"" +
+             splice::attribute_text(o.font_face) + "\">";
+  return opening;
+}
+
 splice::PageLayout page_layout(const RunOptions& o, int indent_width) {
   const std::string indent = splice::make_spaces(indent_width);
-  std::string opening = "\n" + indent + "<p style=\"";
-  if (o.background_colour) opening += "background-color: rgb(" + *o.background_colour + "); ";
-  opening += "font-size: " + o.font_size + ";\"><strong><font face=\"" + o.font_face + "\">";
-  return {opening, indent};
+  return {"\n" + indent + paragraph_opening(o), indent};
 }
 
 namespace {
@@ -309,15 +254,31 @@ std::string css_size(std::string_view size) {
 
 }  // namespace
 
-splice::PageLayout pre_layout(const RunOptions& o, int indent_width) {
-  const std::string indent = splice::make_spaces(indent_width);
+std::string pre_opening(const RunOptions& o) {
   std::string style = "font-family: " + font_families(o.font_face) + ";";
   if (o.font_size_given) style += " font-size: " + css_size(o.font_size) + ";";
   if (o.background_colour) style += " background-color: rgb(" + *o.background_colour + ");";
   style += " overflow-x: auto;";
   // The parser drops a line end right after "<pre>": the one written there
   // keeps a listing's own first line end.
-  return {"\n" + indent + "<pre style=\"" + splice::attribute_text(style) + "\">\n", indent, "</pre>"};
+  return "<pre style=\"" + splice::attribute_text(style) + "\">\n";
+}
+
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width) {
+  const std::string indent = splice::make_spaces(indent_width);
+  return {"\n" + indent + pre_opening(o), indent, "</pre>"};
+}
+
+splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, SubstVariant variant) {
+  splice::ProgramParts parts;
+  parts.style = {run.options.comment_colour, run.options.line_numbers, run.delimiters,
+                 group_colours(run.keyword_groups), group_colours(run.context_groups)};
+  parts.passes = pass_plan(run, variant);
+  parts.look = {paragraph_opening(run.options), pre_opening(run.options), true};
+  parts.words = {run.keyword_groups.lists, optional_colours(run.keyword_groups),
+                 run.context_groups.lists, optional_colours(run.context_groups), keyword_list_named};
+  parts.files_read = run.list_files;
+  return parts;
 }
 
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
@@ -328,37 +289,18 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-r")) o.region_only = true;
     if (begins(arg, "-ns")) o.no_default_dedent = true;
     if (begins(arg, "-sp")) o.region_dedent = splice::leading_integer(std::string_view(arg).substr(3));
-    if (begins(arg, "-m")) {
-      const std::string path = platform::native_path(arg.substr(2));
-      std::vector<std::string> words;
-      std::string why;
-      const bool loaded = splice::load_word_list(path, words, why);
-      if (!loaded) warnings.push_back("cannot open keyword list '" + path + "': " + why);
-      if (loaded) run.list_files.push_back(path);
-      add_list(run.keyword_groups, loaded, std::move(words));
-    }
+    if (begins(arg, "-m")) take_list(arg, "keyword", splice::load_word_list, run.keyword_groups, run, warnings);
     if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
-    if (begins(arg, "-g")) {
-      const std::string path = platform::native_path(arg.substr(2));
-      std::vector<std::string> entries;
-      std::string why;
-      const bool loaded = splice::load_line_list(path, entries, why);
-      if (!loaded) warnings.push_back("cannot open context list '" + path + "': " + why);
-      if (loaded) run.list_files.push_back(path);
-      add_list(run.context_groups, loaded, std::move(entries));
-    }
+    if (begins(arg, "-g")) take_list(arg, "context", splice::load_line_list, run.context_groups, run, warnings);
     if (begins(arg, "-h")) add_colour(run.context_groups, arg, "context", warnings);
     if (arg == "-l") o.line_numbers = true;
     if (begins(arg, "-c")) splice::take_delimiter_option(arg, run.delimiters, warnings);
-    if (begins(arg, "-p")) o.background_colour = arg.substr(2);
+    if (begins(arg, "-p")) take_background(arg, o, warnings);
     if (begins(arg, "-q")) {
       o.comment_colour = arg.substr(2);
       if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
     }
-    if (begins(arg, "-s") && !begins(arg, "-sp")) {
-      o.font_size = arg.substr(2);
-      o.font_size_given = true;
-    }
+    if (begins(arg, "-s") && !begins(arg, "-sp")) take_font_size(arg, o, warnings);
     if (begins(arg, "-f")) o.font_face = arg.substr(2);
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }
@@ -366,14 +308,42 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
   warn_of_unused_colours(run.context_groups, "-h", "context", warnings);
 }
 
-int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
-              std::ostream& console, std::ostream& err) {
+namespace {
+
+// The pipeline's stages in order; the options are read once the page is
+// open, so that a page that cannot be read is reported before any list.
+int run(const std::vector<std::string>& command_line, SubstVariant variant, splice::Status& status) {
   const std::string name = program_name(variant);
   const std::string help = help_text(variant);
   const std::string usage = "usage: " + name + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
-  SubstProgram program(variant);
-  return splice::run_page(splice::kCurrentGeneration, {name, help, usage}, program, command_line,
-                          console, err);
+  const splice::ProgramText text{name, help, usage};
+  int exit_status = 0;
+  const std::optional<splice::PageJob> job =
+      splice::start_page_run(splice::kCurrentGeneration, text, command_line, status, exit_status);
+  if (!job) return exit_status;
+  splice::OpenedPage page;
+  std::string why;
+  if (!job->print_css && !splice::open_page_markers(splice::kCurrentGeneration, *job, page, status, why)) {
+    return status.error(why);
+  }
+  SubstRun options;
+  std::vector<std::string> warnings;
+  parse_options(job->options, options, warnings);
+  for (const std::string& w : warnings) status.warning(w);
+  const bool named = std::any_of(job->options.begin(), job->options.end(),
+                                 [](const std::string& arg) { return begins(arg, "-m"); });
+  const splice::ProgramParts parts = program_parts(options, named, variant);
+  if (job->print_css) return splice::print_css(text, *job, parts.style, status);
+  return splice::make_page(splice::kCurrentGeneration, *job, page, parts, status);
+}
+
+}  // namespace
+
+int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
+              std::ostream& console, std::ostream& err) {
+  return splice::run_guarded(program_name(variant), console, err, [&](splice::Status& status) {
+    return run(command_line, variant, status);
+  });
 }
 
 }  // namespace subst

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "splice/markup.h"
+#include "splice/program.h"
 #include "splice/template.h"
 
 namespace subst {
@@ -64,6 +65,12 @@ splice::PageLayout page_layout(const RunOptions& o, int indent_width);
 // The same in the <pre> form: the face, the size and the background become
 // the element's CSS.
 splice::PageLayout pre_layout(const RunOptions& o, int indent_width);
+
+// What subst hands down to the engine once its options are read: its
+// colours, its passes (context lists, then keyword lists), its paragraph in
+// both forms, its word lists for --syntax and the list files it read.
+// `keyword_list_named`: some -m was given, loaded or not.
+splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, SubstVariant variant);
 
 // Runs the whole program on `command_line` (without the program name).
 // Progress marks and the help and version texts go to `console`,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/version.h"
+#include "platform/file_io.h"
 #include "splice/testing/check_run.h"
 #include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
@@ -113,12 +114,54 @@ TEST_F(ParseOptionsTest, WarnsOfArgumentsNoRowTakes) {
     parse(c.args);
     std::vector<std::string> want;
     if (c.args.front() == "-m") want.push_back("cannot open keyword list '': No such file or directory");
-    if (c.args.front() == "-sfoo") want.push_back("ignoring comment pair '-c-x': it can never open");
+    if (c.args.front() == "-sfoo") {
+      want = {"size '-sfoo' is not a number with a CSS unit; it is written as given",
+              "background '-p' is not three numbers from 0 to 255; it is written as given",
+              "ignoring comment pair '-c-x': it can never open"};
+    }
     for (const std::string& a : c.ignored) want.push_back("ignoring unknown option '" + a + "'");
     // Colours that colour nothing are warned of too; ColourWarnings has those.
     std::erase_if(warnings_, [](const std::string& w) { return w.find("colour '") != std::string::npos; });
     EXPECT_EQ(want, warnings_);
   }
+}
+
+// A size or background that CSS cannot read is warned of, in argument
+// order, and still written as given.
+TEST_F(ParseOptionsTest, SizeAndBackgroundWarnings) {
+  const struct {
+    const char* arg;
+    bool fit;
+  } cases[] = {
+      {"-s4", true},          {"-s12px", true},       {"-s1.5em", true},     {"-s100%", true},
+      {"-s2REM", true},       {"-s0.75vw", true},     {"-sfoo", false},      {"-s", false},
+      {"-s1.", false},        {"-s.5em", false},      {"-s12 px", false},    {"-s12px;", false},
+      {"-s12furlongs", false}, {"-p255,0,0", true},   {"-p0, 10,  200", true}, {"-p007,0,0", true},
+      {"-p256,0,0", false},   {"-p999,0,0", false},   {"-p1,2", false},      {"-p1,2,3,4", false},
+      {"-p 1,2,3", false},    {"-p1 ,2,3", false},    {"-p-1,0,0", false},   {"-p", false},
+      {"-p99999999999,0,0", false}, {"-pred", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    const SubstRun run = parse({c.arg});
+    const std::string arg = c.arg;
+    std::vector<std::string> want;
+    if (!c.fit && arg.starts_with("-s")) {
+      want.push_back("size '" + arg + "' is not a number with a CSS unit; it is written as given");
+    } else if (!c.fit) {
+      want.push_back("background '" + arg + "' is not three numbers from 0 to 255; it is written as given");
+    }
+    EXPECT_EQ(want, warnings_);
+    EXPECT_EQ(arg.substr(2), arg.starts_with("-s") ? run.options.font_size : *run.options.background_colour);
+  }
+  // Among the colour warnings, in the order of the arguments.
+  parse({"-nab", "-sx", "-m" + good_, "-nzz", "-p1"});
+  EXPECT_EQ((std::vector<std::string>{
+                "ignoring colour '-nab': no keyword list before it to colour",
+                "size '-sx' is not a number with a CSS unit; it is written as given",
+                "colour '-nzz' is not six hex digits; it is written as given",
+                "background '-p1' is not three numbers from 0 to 255; it is written as given"}),
+            warnings_);
 }
 
 TEST_F(ParseOptionsTest, ColourWarnings) {
@@ -357,13 +400,31 @@ TEST_F(RunSubstTest, WritesPageAndLeavesTheFilesBesideTheSource) {
   // The keyword pass finds 'x' only inside the context pass's mark.
   EXPECT_EQ("*||\n\n", out_.str());
   EXPECT_EQ("", err_.str());
-  EXPECT_EQ("<!-- a.c -->\r\n<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">"
-            "<font color=\"#800000\">x</font><br />\r\n  </font></strong></p>\r\n"
-            "<!-- fin substitution a.c -->\r\n",
+  // A template with bare LF line ends gives a page with them.
+  EXPECT_EQ("<!-- a.c -->\n<p style=\"font-size: 4;\"><strong><font face=\"Courier New\">"
+            "<font color=\"#800000\">x</font><br />\n  </font></strong></p>\n"
+            "<!-- fin substitution a.c -->\n",
             dir_.read("p.html"));
   EXPECT_EQ("mine 2", dir_.read("src/a.c2"));
   EXPECT_EQ("mine 3", dir_.read("src/a.c3"));
   EXPECT_FALSE(dir_.exists("src/a.c.lock"));
+}
+
+// The shipped list that --syntax reads without -m is an input of the page
+// like any list named with -m; with -m it is not read, and not named.
+TEST_F(RunSubstTest, DepfileNamesTheShippedListItRead) {
+  const std::string page = dir_.write("p.htm", "<!-- a.c -->\r\n");
+  std::filesystem::create_directory(dir_.path("src"));
+  dir_.write("src/a.c", "int x;\n");
+  const std::string keys = dir_.write("k.txt", "x");
+  const std::string shipped = platform::program_directory() + "/../share/listing-tools/keywords/c.txt";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  const std::string depfile = "--depfile=" + dir_.path("p.d");
+  const std::string rule = dir_.path("p.html") + ": " + page + " " + dir_.path("src") + "/a.c ";
+  EXPECT_EQ(0, run({page, dir_.path("src"), "a.c", "--syntax=c", depfile})) << err_.str();
+  EXPECT_EQ(rule + shipped + "\n", dir_.read("p.d"));
+  EXPECT_EQ(0, run({page, dir_.path("src"), "a.c", "-m" + keys, "--syntax=c", depfile})) << err_.str();
+  EXPECT_EQ(rule + keys + "\n", dir_.read("p.d"));
 }
 
 }  // namespace

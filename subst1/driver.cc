@@ -13,34 +13,37 @@ namespace {
 
 constexpr char kProgram[] = "subst1";
 constexpr char kUsage[] = "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n";
-constexpr char kParagraphOpening[] = "\n<p><strong><font face=\"Courier New\" size=\"4\">";
+constexpr char kParagraphOpening[] = "<p><strong><font face=\"Courier New\" size=\"4\">";
 
 }  // namespace
 
 namespace {
 
-// subst1 takes no options and runs no passes; its page's look is fixed.
-class Subst1Program : public splice::PageProgram {
- public:
-  void parse_options(const std::vector<std::string>&, splice::Status&) override {}
-  int run_passes(splice::PassChain&, const splice::ListingOptions&, bool, splice::Status&) override {
-    return 0;
+// subst1 takes no options and runs no passes; its page's look is fixed and
+// not indented.
+int run(const std::vector<std::string>& command_line, splice::Status& status) {
+  const std::string help = platform::format_help(help_table());
+  const splice::ProgramText text{kProgram, help, kUsage};
+  int exit_status = 0;
+  const std::optional<splice::PageJob> job =
+      splice::start_page_run(splice::kFirstGeneration, text, command_line, status, exit_status);
+  if (!job) return exit_status;
+  splice::OpenedPage page;
+  std::string why;
+  if (!splice::open_page_markers(splice::kFirstGeneration, *job, page, status, why)) {
+    return status.error(why);
   }
-  splice::PageLayout page_layout(int /*indent_width*/,
-                                 const splice::ListingOptions& /*listing*/) const override {
-    return {kParagraphOpening, ""};
-  }
-  splice::ListingStyle listing_style() const override { return {}; }
-};
+  splice::ProgramParts parts;
+  parts.look = {kParagraphOpening, {}, false};
+  return splice::make_page(splice::kFirstGeneration, *job, page, parts, status);
+}
 
 }  // namespace
 
 int run_subst1(const std::vector<std::string>& command_line, std::ostream& out,
                std::ostream& err) {
-  Subst1Program program;
-  const std::string help = platform::format_help(help_table());
-  return splice::run_page(splice::kFirstGeneration, {kProgram, help, kUsage}, program,
-                          command_line, out, err);
+  return splice::run_guarded(kProgram, out, err,
+                             [&](splice::Status& status) { return run(command_line, status); });
 }
 
 }  // namespace subst1

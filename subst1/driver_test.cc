@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/version.h"
-#include "splice/page_run.h"
+#include "splice/page_job.h"
 #include "splice/testing/check_run.h"
 #include "splice/testing/console_text.h"
 #include "splice/testing/temp_dir.h"
@@ -38,8 +38,8 @@ TEST(ParseCommandLine, OnlyThreeArgumentsNameTheMarker) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size());
     std::string why;
-    const std::optional<splice::PageCommand> cmd =
-        splice::parse_page_command(splice::kFirstGeneration, c.args, why);
+    const std::optional<splice::PageJob> cmd =
+        splice::parse_page_job(splice::kFirstGeneration, c.args, why);
     ASSERT_EQ(c.ok, cmd.has_value());
     if (!c.ok) continue;
     EXPECT_EQ("t", cmd->template_path);
@@ -54,7 +54,8 @@ RunResult run(const std::vector<std::string>& args) {
   return testing_support::run_console(run_subst1, args);
 }
 
-const char kPage[] = "<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n";
+// CR LF line ends, so that the page is written with them.
+const char kPage[] = "<!-- substitution a.c -->\r\n<!-- fin substitution a.c -->\r\n";
 const char kHead[] = "<!-- substitution a.c -->\r\n<p><strong><font face=\"Courier New\" size=\"4\">";
 const char kTail[] = "</font></strong></p>\r\n<!-- fin substitution a.c -->\r\n";
 

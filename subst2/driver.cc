@@ -18,59 +18,49 @@ namespace {
 constexpr char kProgram[] = "subst2";
 constexpr char kUsage[] = "usage: subst2 TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
 
-splice::PageLayout page_layout(const RunOptions& o) {
-  std::string opening = "\n<p";
-  if (o.background_colour) opening += " style=\"background-color: rgb(" + *o.background_colour + ")\"";
-  opening += "><strong><font face=\"" + o.font_face + "\" size=\"" + std::to_string(o.font_size) + "\">";
-  // No indentation anywhere: the closing marker starts its line.
-  return {opening, ""};
+// The paragraph around the listing; no indentation anywhere: the closing
+// marker starts its line.
+std::string paragraph_opening(const RunOptions& o) {
+  std::string opening = "<p";
+  if (o.background_colour) {
+    opening += " style=\"background-color: rgb(" + splice::attribute_text(*o.background_colour) + ")\"";
+  }
+  opening += "><strong><font face=\"" + splice::attribute_text(o.font_face) + "\" size=\"" +
+             std::to_string(o.font_size) + "\">";
+  return opening;
 }
 
-// subst2's options and passes: one pass per keyword group, the first always
-// (with no words when there is no group); each traces every mark it makes and
-// ends its console line.
-class Subst2Program : public splice::PageProgram {
- public:
-  void parse_options(const std::vector<std::string>& options, splice::Status& status) override {
-    std::vector<std::string> warnings;
-    subst2::parse_options(options, opts_, warnings);
-    for (const std::string& w : warnings) status.warning(w);
+// What subst2 hands down: its colours, one traced pass per -m (the first
+// always) and its paragraph.
+splice::ProgramParts program_parts(const RunOptions& o) {
+  splice::ProgramParts parts;
+  parts.style = {splice::kDefaultCommentColour, o.line_numbers, o.delimiters};
+  for (std::size_t g = 0; g < o.keyword_lists.size(); ++g) {
+    parts.passes.passes.push_back({false, o.keyword_lists[g], o.colour(g), {}});
   }
+  parts.passes.traced = true;
+  parts.look = {paragraph_opening(o), {}, false};
+  return parts;
+}
 
-  int run_passes(splice::PassChain& chain, const splice::ListingOptions& /*layout*/,
-                 bool /*region_cut*/, splice::Status& status) override {
-    static const std::vector<std::string> kNoWords;
-    // A word inside an earlier mark is whole again, and every mark is traced.
-    splice::KeywordMarking how{splice::MarkRule::IgnoreMarks, {}};
-    how.trace = [&](std::string_view marked, std::string_view rest, splice::Pos pos) {
-      status.progress(marked);
-      status.progress(rest);
-      status.progress(' ' + std::to_string(pos) + "\n*");
-    };
-    std::size_t group = 0;
-    do {
-      const std::vector<std::string>& words =
-          group < opts_.keyword_lists.size() ? opts_.keyword_lists[group] : kNoWords;
-      chain.pass([&](std::string& text) {
-        splice::mark_keywords(text, words, opts_.colour(group), opts_.delimiters, how);
-      });
-      status.progress('\n');
-    } while (++group < opts_.keyword_lists.size());
-    return 0;
+int run(const std::vector<std::string>& command_line, splice::Status& status) {
+  const std::string help = platform::format_help(help_table());
+  const splice::ProgramText text{kProgram, help, kUsage};
+  int exit_status = 0;
+  const std::optional<splice::PageJob> job =
+      splice::start_page_run(splice::kSecondGeneration, text, command_line, status, exit_status);
+  if (!job) return exit_status;
+  splice::OpenedPage page;
+  std::string why;
+  if (!splice::open_page_markers(splice::kSecondGeneration, *job, page, status, why)) {
+    return status.error(why);
   }
-
-  splice::PageLayout page_layout(int /*indent_width*/,
-                                 const splice::ListingOptions& /*listing*/) const override {
-    return subst2::page_layout(opts_);
-  }
-
-  splice::ListingStyle listing_style() const override {
-    return {splice::kDefaultCommentColour, opts_.line_numbers, opts_.delimiters};
-  }
-
- private:
-  RunOptions opts_;
-};
+  RunOptions options;
+  std::vector<std::string> warnings;
+  parse_options(job->options, options, warnings);
+  for (const std::string& w : warnings) status.warning(w);
+  return splice::make_page(splice::kSecondGeneration, *job, page, program_parts(options), status);
+}
 
 }  // namespace
 
@@ -116,10 +106,8 @@ void parse_options(const std::vector<std::string>& options, RunOptions& opts,
 
 int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,
                std::ostream& err) {
-  Subst2Program program;
-  const std::string help = platform::format_help(help_table());
-  return splice::run_page(splice::kSecondGeneration, {kProgram, help, kUsage}, program,
-                          command_line, console, err);
+  return splice::run_guarded(kProgram, console, err,
+                             [&](splice::Status& status) { return run(command_line, status); });
 }
 
 }  // namespace subst2

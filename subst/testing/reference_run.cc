@@ -55,7 +55,8 @@ bool reference_subst(std::string_view template_bytes, std::string_view source_by
   const std::string spliced =
       splice::splice_page(page, scan, platform::from_text_mode(text),
                           page_layout(run.options, scan.indent_width), ctx, state);
-  result.page = platform::to_text_mode(spliced);
+  // The page keeps a template's bare LF line ends; any other gets CR LF.
+  result.page = platform::has_bare_lf_line_ends(template_bytes) ? spliced : platform::to_text_mode(spliced);
   console << '\n';
   result.console = console.str();
   return true;

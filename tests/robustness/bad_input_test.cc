@@ -30,10 +30,12 @@ std::string paragraph(Program p, const std::string& listing) {
 // The output page made from `page` (LF text) for a marker "a.c" at the page's
 // start with no indentation: the head to the marker end, the listing, the
 // closing marker and the tail, in text mode.
-std::string spliced(Program p, const std::string& head, const std::string& listing,
-                    const std::string& tail) {
-  return platform::to_text_mode(head + "\n" + paragraph(p, listing) +
-                                "<!-- fin substitution a.c -->" + tail);
+// The page made from `template_page`: its head, the listing and its tail,
+// with bare LF line ends when the template has them and CR LF otherwise.
+std::string spliced(Program p, const std::string& template_page, const std::string& head,
+                    const std::string& listing, const std::string& tail) {
+  const std::string text = head + "\n" + paragraph(p, listing) + "<!-- fin substitution a.c -->" + tail;
+  return platform::has_bare_lf_line_ends(template_page) ? text : platform::to_text_mode(text);
 }
 
 // A run over one template page and one source src/a.c in a scratch
@@ -127,7 +129,7 @@ TEST_F(BadInput, MarkerInBinaryNoiseKeepsTheNoiseAround) {
     SCOPED_TRACE(program_name(p));
     const Outcome o = run_on(p, page, "x");
     ASSERT_EQ(0, o.status) << o.err;
-    EXPECT_TRUE(spliced(p, head, "x", tail) == this->page());
+    EXPECT_TRUE(spliced(p, page, head, "x", tail) == this->page());
     expect_only_page_changed();
   }
 }
@@ -152,9 +154,10 @@ TEST_F(BadInput, TenMegabyteTokens) {
   const std::string tail = "\n</html>\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << program_name(c.program) << ", " << c.label);
-    const Outcome o = run_on(c.program, c.head + c.old_block + tail, "int x;");
+    const std::string template_page = c.head + c.old_block + tail;
+    const Outcome o = run_on(c.program, template_page, "int x;");
     ASSERT_EQ(0, o.status) << o.err;
-    EXPECT_TRUE(spliced(c.program, c.head, "int&nbsp;x;", tail) == page());
+    EXPECT_TRUE(spliced(c.program, template_page, c.head, "int&nbsp;x;", tail) == page());
     expect_only_page_changed();
   }
   // A marker name of ten megabytes names no file that can be opened.
@@ -182,7 +185,7 @@ TEST_F(BadInput, MarkerAtTheVeryEnd) {
       SCOPED_TRACE(testing::Message() << program_name(p) << ", " << c.label);
       const Outcome o = run_on(p, c.page, "int x;");
       ASSERT_EQ(0, o.status) << o.err;
-      EXPECT_EQ(spliced(p, c.page, "int&nbsp;x;", ""), page());
+      EXPECT_EQ(spliced(p, c.page, c.page, "int&nbsp;x;", ""), page());
       expect_only_page_changed();
     }
   }
@@ -222,7 +225,7 @@ TEST_F(BadInput, SourceBytes) {
       const Outcome o = run_on(p, "<!-- a.c -->\n", c.source);
       ASSERT_EQ(0, o.status) << o.err;
       const std::string& listing = p == Program::Subst1 ? c.subst1_listing : c.listing;
-      EXPECT_TRUE(spliced(p, "<!-- a.c -->", listing, "\n") == page());
+      EXPECT_TRUE(spliced(p, "<!-- a.c -->\n", "<!-- a.c -->", listing, "\n") == page());
       const std::string& cut = p == Program::Subst1 ? c.subst1_cut : c.cut;
       EXPECT_EQ(cut.empty() ? "" : std::string(program_name(p)) + ": warning: '" + dir_.path("src") +
                                        "/a.c' is cut at byte " + cut + "\n",
@@ -357,8 +360,9 @@ TEST_F(BadInput, NonAsciiMarkerName) {
     dir_.write("src/" + name, "int x;");
     const Outcome o = run(Program::Subst, {dir_.path("p.htm"), dir_.path("src"), name});
     ASSERT_EQ(0, o.status) << o.err;
-    EXPECT_EQ(platform::to_text_mode("<!-- " + name + " -->\n" + paragraph(Program::Subst, "int&nbsp;x;") +
-                                     "<!-- fin substitution " + name + " -->\n"),
+    // The template's bare LF line ends stay.
+    EXPECT_EQ("<!-- " + name + " -->\n" + paragraph(Program::Subst, "int&nbsp;x;") +
+                  "<!-- fin substitution " + name + " -->\n",
               page());
     EXPECT_FALSE(fs::exists(dir_.path("src/" + name + "2")));
     EXPECT_FALSE(fs::exists(dir_.path("src/" + name + ".lock")));

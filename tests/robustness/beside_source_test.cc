@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "splice/testing/temp_dir.h"
 #include "tests/robustness/locked_directory.h"
 #include "tests/robustness/run_site.h"
 
@@ -169,6 +170,41 @@ TEST(LinkedOutput, TheTargetIsReplacedAndTheLinkStays) {
         EXPECT_EQ(0, run(p, check).status);
       }
     }
+  }
+}
+
+// --output naming the template through a link writes the page in place:
+// a marker without its own closing marker would lose the text after it, so
+// the run fails and changes nothing; with the closing marker the template
+// itself gets the listing, and the link stays.
+TEST(OutputLinkedToTemplate, WrittenInPlaceWithItsGuard) {
+  for (const Program p : kSplicers) {
+    SCOPED_TRACE(program_name(p));
+    testing_support::TempDir dir;
+    fs::create_directory(dir.path("src"));
+    dir.write("src/a.c", "int x;\n");
+    const std::string open_only = "<html>\n<!-- substitution a.c -->\n<p>old</p><!-- a comment --><p>keep\n";
+    const std::string page = dir.write("page.htm", open_only);
+    fs::create_symlink("page.htm", dir.path("link.htm"));
+    std::vector<std::string> args = {page, dir.path("src"), "a.c", "--output=" + dir.path("link.htm")};
+    const Snapshot before = snapshot(dir.path(""));
+    const Outcome o = run(p, args);
+    EXPECT_EQ(1, o.status);
+    EXPECT_EQ(std::string(program_name(p)) + ": no closing marker for 'a.c' (opened at line 2 of '" +
+                  page + "')\n",
+              o.err);
+    EXPECT_EQ(before, snapshot(dir.path("")));
+
+    dir.write("page.htm", "<html>\n<!-- substitution a.c -->\n<!-- fin substitution a.c -->\n</html>\n");
+    ASSERT_EQ(0, run(p, args).status);
+    EXPECT_TRUE(fs::is_symlink(dir.path("link.htm")));
+    const std::string made = dir.read("page.htm");
+    EXPECT_NE(std::string::npos, made.find("int&nbsp;x;")) << made;
+    // The template's bare LF line ends stay, and a second run changes nothing.
+    EXPECT_EQ(std::string::npos, made.find('\r'));
+    ASSERT_EQ(0, run(p, args).status);
+    EXPECT_EQ(made, dir.read("page.htm"));
+    EXPECT_FALSE(dir.exists("page.html"));
   }
 }
 

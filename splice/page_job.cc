@@ -1,0 +1,173 @@
+// The command line of a page program: its long options, wherever they
+// stand, then TEMPLATE SOURCEDIR [NAME [OPTION...]].
+
+#include "splice/page_job.h"
+
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/command_line.h"
+#include "splice/syntax.h"
+
+namespace splice {
+
+namespace {
+
+// A whole decimal number from `min` up, or none.
+std::optional<int> whole_number(std::string_view text, int min) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < min) return std::nullopt;
+  return n;
+}
+
+// "bad value for 'ARG'" for an option of `known` with a value it cannot
+// take, else "unknown option 'ARG'".
+std::string option_error(std::string_view arg, std::initializer_list<std::string_view> known) {
+  for (const std::string_view k : known) {
+    if (arg.starts_with(k)) return "bad value in '" + std::string(arg) + "'";
+  }
+  return "unknown option '" + std::string(arg) + "'";
+}
+
+// The value of `arg` after `name`, when `arg` begins with it.
+std::optional<std::string_view> value_of(std::string_view arg, std::string_view name) {
+  if (!arg.starts_with(name)) return std::nullopt;
+  return arg.substr(name.size());
+}
+
+// Takes one of the long options that choose the listing's form, its marked
+// lines and its colours; false when `arg` is none of them or its value is bad.
+bool take_form_option(std::string_view arg, ListingOptions& o) {
+  if (arg == "--format=pre") {
+    o.form.format = ListingFormat::Pre;
+  } else if (arg == "--classes") {
+    // Class names are the <pre> form's: asking for them asks for it.
+    o.form.format = ListingFormat::Pre;
+    o.form.classes = true;
+  } else if (const auto m = value_of(arg, "--mark-lines="); m && parse_line_list(*m)) {
+    o.mark_lines = *parse_line_list(*m);
+    o.mark_lines_text = std::string(*m);
+  } else if (const auto k = value_of(arg, "--mark-colour="); k && platform::is_colour_value(*k)) {
+    o.mark_colour = std::string(*k);
+  } else if (const auto h = value_of(arg, "--string-colour="); h && platform::is_colour_value(*h)) {
+    o.string_colour = std::string(*h);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Takes one long option that shapes a listing; false with `why` when its
+// value is bad or it is none of them.
+bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& why) {
+  if (take_form_option(arg, o)) return true;
+  if (const auto v = value_of(arg, "--region="); v && !v->empty()) {
+    o.region = std::string(*v);
+  } else if (arg == "--dedent=auto") {
+    o.dedent_auto = true;
+  } else if (arg == "--number-from=source") {
+    o.number_from_source = true;
+  } else if (const auto n = value_of(arg, "--number-from="); n && whole_number(*n, 0)) {
+    o.number_from = whole_number(*n, 0);
+  } else if (const auto t = value_of(arg, "--tab-width="); t && whole_number(*t, 1)) {
+    o.tab_width = *whole_number(*t, 1);
+  } else if (const auto c = value_of(arg, "--line-comment="); c && !c->empty()) {
+    o.line_comment = std::string(*c);
+  } else if (const auto l = value_of(arg, "--lines="); l && parse_line_list(*l)) {
+    o.lines = parse_line_list(*l);
+  } else if (const auto l = value_of(arg, "--syntax=")) {
+    if (*l != "auto" && !find_syntax(*l)) {
+      why = "unknown language in '" + std::string(arg) + "': the languages are " + language_names() +
+            " and auto";
+      return false;
+    }
+    o.syntax = std::string(*l);
+  } else {
+    why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
+                             "--line-comment=", "--format=", "--lines=", "--mark-lines=",
+                             "--mark-colour=", "--string-colour="});
+    return false;
+  }
+  return true;
+}
+
+// Whether the long options can be given together; false with `why` when
+// two of them ask for what cannot be done at once.
+bool options_agree(const PageJob& cmd, std::string& why) {
+  const bool to_console = cmd.output == "-";
+  if (cmd.in_place && cmd.output) {
+    why = "--in-place and --output name two pages";
+  } else if (to_console && cmd.check) {
+    why = "--check has no page to compare with --output=-";
+  } else if (to_console && cmd.depfile) {
+    why = "--depfile needs an output page that is a file";
+  } else if (cmd.listing.lines && cmd.listing.region) {
+    why = "--lines and --region both choose the lines shown";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+// Takes the long options out of `args`, wherever they stand; false with
+// `why` on one that is unknown or has a bad value.
+bool take_long_options(const Generation& generation, std::vector<std::string>& args,
+                       PageJob& cmd, std::string& why) {
+  std::vector<std::string> kept;
+  for (const std::string& arg : args) {
+    if (!arg.starts_with("--")) {
+      kept.push_back(arg);
+    } else if (arg == "--check") {
+      cmd.check = true;
+    } else if (arg == "--all") {
+      cmd.all = true;
+    } else if (arg == "--in-place") {
+      cmd.in_place = true;
+    } else if (arg == "--quiet") {
+      cmd.quiet = true;
+    } else if (arg.starts_with("--output=") && arg.size() > 9) {
+      cmd.output = arg.substr(9);
+    } else if (generation.listing_options && arg.starts_with("--depfile=") && arg.size() > 10) {
+      cmd.depfile = arg.substr(10);
+    } else if (generation.listing_options && arg == "--print-css") {
+      cmd.print_css = true;
+    } else if (!generation.listing_options || arg.starts_with("--output=") ||
+               arg.starts_with("--depfile=")) {
+      why = option_error(arg, {"--output=", "--depfile="});
+      return false;
+    } else if (!take_listing_option(arg, cmd.listing, why)) {
+      return false;
+    }
+  }
+  args = std::move(kept);
+  return options_agree(cmd, why);
+}
+
+}  // namespace
+
+std::optional<PageJob> parse_page_job(const Generation& generation,
+                                              std::vector<std::string> args, std::string& why) {
+  PageJob cmd;
+  if (!take_long_options(generation, args, cmd, why)) return std::nullopt;
+  // A stylesheet needs no page: every argument is an option.
+  if (cmd.print_css) {
+    cmd.options = std::move(args);
+    return cmd;
+  }
+  if (args.size() < 2) return std::nullopt;
+  cmd.template_path = args[0];
+  cmd.source_dir = args[1];
+  // With --all no argument names a marker: options follow the directory.
+  const std::size_t first_option = cmd.all ? 2 : 3;
+  std::vector<std::string>& rest = generation.options_after_name ? cmd.options : cmd.ignored;
+  if (args.size() > first_option) rest.assign(args.begin() + first_option, args.end());
+  // Without options the name counts only as the last argument.
+  if (!cmd.all && args.size() >= 3 && (generation.options_after_name || args.size() == 3)) {
+    cmd.marker_name = args[2];
+  }
+  return cmd;
+}
+
+}  // namespace splice

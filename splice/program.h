@@ -1,0 +1,87 @@
+#pragma once
+// What a page program hands down to the engine once it has read its own
+// options: plain values, read by the stages, which never call back up. The
+// texts that name the program, the listing's colours, its marking passes,
+// its paragraph's look and the word lists a language's lexer colours.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "splice/markup.h"
+#include "splice/region.h"
+
+namespace splice {
+
+// What names a program on its console: its name, its --help text and the
+// usage line a bad command line gets.
+struct ProgramText {
+  std::string_view name;
+  std::string_view help;
+  std::string_view usage;
+};
+
+// How a program renders its listing, once its options are read.
+struct ListingStyle {
+  std::string comment_colour;
+  bool line_numbers = false;
+  DelimiterTable delimiters;
+  // The colours of the keyword and of the context lists, in order, for a
+  // stylesheet of their classes.
+  std::vector<std::string> keyword_colours = {};
+  std::vector<std::string> context_colours = {};
+};
+
+// One marking pass: a keyword list, or a context list of (context, word)
+// entries, with its colour (none: the default) and its class in the <pre>
+// form ("k1", "g2").
+struct MarkingPass {
+  bool contexts = false;
+  std::vector<std::string> words;
+  std::optional<std::string> colour;
+  std::string class_name;
+};
+
+// The passes a listing goes through, in order, and how they show on the
+// console. Without any pass the text still goes through one with no words.
+struct PassPlan {
+  std::vector<MarkingPass> passes;
+  // The second generation's way: a word inside an earlier mark is whole
+  // again, every mark is traced, and each pass ends its console line; else
+  // '*' per mark, '|' per pass and a line end after the last.
+  bool traced = false;
+  bool region_only = false;        // -r: each pass cuts its text to the region first
+  RegionOptions region;            // -spN, -ns
+  bool show_dedent_width = false;  // subst-pre prints a cut's dedent width
+};
+
+// The element that holds a listing, as it follows the marker's line end
+// (and, when `indented`, the marker's indentation), in each form.
+struct PageLook {
+  std::string paragraph;  // ends before the listing; "</font></strong></p>" closes it
+  std::string pre;        // the <pre> form's; "</pre>" closes it
+  bool indented = false;  // the element and the closing marker are indented like the marker
+};
+
+// The lists a listing read as a language colours: each keyword and context
+// list with its colour (none: the default), and whether a keyword list was
+// named at all (without one, the language's shipped list is read).
+struct WordGroups {
+  std::vector<std::vector<std::string>> keyword_lists;
+  std::vector<std::optional<std::string>> keyword_colours;
+  std::vector<std::vector<std::string>> context_lists;
+  std::vector<std::optional<std::string>> context_colours;
+  bool keyword_list_named = false;
+};
+
+// Everything a program hands down.
+struct ProgramParts {
+  ListingStyle style;
+  PassPlan passes;
+  PageLook look;
+  WordGroups words;
+  std::vector<std::string> files_read;  // the list files its options named and it read
+};
+
+}  // namespace splice

@@ -1,0 +1,1 @@
+./page.htm: src/a.c
