@@ -22,7 +22,23 @@ struct Reference {
     splice::render_char(c, ctx.opts, ctx.indent_width, st, out);
   }
   void open_colour(CommentState kind) {
-    out += "<font color=\"#" + ctx.opts.comment_colour + "\">";
+    out += "<font color=\"#";
+    // An attribute value: the four bytes that could end it or start markup
+    // are written as entities.
+    for (const char c : ctx.opts.comment_colour) {
+      if (c == '&') {
+        out += "&amp;";
+      } else if (c == '"') {
+        out += "&quot;";
+      } else if (c == '<') {
+        out += "&lt;";
+      } else if (c == '>') {
+        out += "&gt;";
+      } else {
+        out += c;
+      }
+    }
+    out += "\">";
     st.comment = kind;
   }
 
