@@ -314,13 +314,9 @@ std::optional<std::string> system_source_fault(const std::string& source, const 
   return std::nullopt;
 }
 
-// Every C header with the c list, every C++ header with the cpp list and
-// every Python module with the python list and '#' comments, each also read
-// as its language. A corpus that is not there fails: it must be installed.
-class SystemSourcesSweep : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(SystemSourcesSweep, ListingsAreSound) {
-  const Corpus corpus = system_corpus(GetParam());
+// Checks the listings of a corpus's files, both readings of each. A corpus
+// that is not there fails: it must be installed.
+void expect_sound_listings(const Corpus& corpus) {
   ASSERT_FALSE(corpus.files.empty()) << "no " << corpus.name << ": install Debian's " << corpus.package;
   constexpr int kShown = 5;
   int faults = 0;
@@ -353,8 +349,12 @@ TEST_P(SystemSourcesSweep, ListingsAreSound) {
   EXPECT_LT(raw_count * 100, sources) << "too many sources hold raw HTML:" << raw;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpora, SystemSourcesSweep, ::testing::Values("c", "cpp", "python"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+// Every Python module with the python list and '#' comments, every C++
+// header with the cpp list and every C header with the c list, each also read
+// as its language. The longest first, so that the others run beside it.
+TEST(SystemSourcesSweep, PythonLibraryIsSound) { expect_sound_listings(system_corpus("python")); }
+TEST(SystemSourcesSweep, CppHeadersAreSound) { expect_sound_listings(system_corpus("cpp")); }
+TEST(SystemSourcesSweep, CHeadersAreSound) { expect_sound_listings(system_corpus("c")); }
 
 }  // namespace
 }  // namespace testing_support
