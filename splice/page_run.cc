@@ -67,19 +67,16 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.mark_lines = *parse_line_list(*m);
   } else if (const auto k = value("--mark-colour="); k && platform::is_colour_value(*k)) {
     o.mark_colour = std::string(*k);
-  } else if (const auto l = value("--syntax=")) {
-    if (*l != "auto" && !find_syntax(*l)) {
-      why = "unknown language in '" + std::string(arg) + "': the languages are " + language_names() +
-            " and auto";
-      return false;
-    }
+  } else if (const auto l = value("--syntax="); l && !l->empty()) {
     o.syntax = std::string(*l);
+  } else if (const auto d = value("--language-dir="); d && !d->empty()) {
+    o.language_dir = std::string(*d);
   } else if (const auto h = value("--string-colour="); h && platform::is_colour_value(*h)) {
     o.string_colour = std::string(*h);
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
                              "--line-comment=", "--format=", "--lines=", "--mark-lines=",
-                             "--mark-colour=", "--string-colour="});
+                             "--mark-colour=", "--syntax=", "--language-dir=", "--string-colour="});
     return false;
   }
   return true;
@@ -195,15 +192,10 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
   // The language the listing is read as, if any: its passes then mark
   // nothing, and its renderer colours the words.
   ListingOptions source_layout = layout;
-  const Syntax* language = nullptr;
-  if (layout.syntax == "auto") {
-    language = syntax_for_path(scan.source_file);
-    if (!language) {
-      status.warning("no language known for '" + platform::native_path(scan.source_file) +
-                     "': --syntax=auto keeps the default rules");
-    }
-  } else if (!layout.syntax.empty()) {
-    language = find_syntax(layout.syntax);
+  const Syntax* language = layout.languages ? layout.languages->for_source(scan.source_file) : nullptr;
+  if (layout.languages && layout.languages->automatic() && !language) {
+    status.warning("no language known for '" + platform::native_path(scan.source_file) +
+                   "': --syntax=auto keeps the default rules");
   }
   source_layout.syntax = language ? std::string(language->name) : std::string();
   if (language) {
@@ -393,6 +385,16 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   std::string why;
   std::optional<PageCommand> cmd = parse_page_command(generation, command_line, why);
   if (!cmd) return status.usage(text.usage, why);
+  if (!cmd->listing.syntax.empty()) {
+    auto languages = std::make_shared<RunLanguages>();
+    LanguageError error;
+    if (!languages->load(cmd->listing.syntax, cmd->listing.language_dir, error)) {
+      if (error.usage) return status.usage(text.usage, error.message);
+      status.error(error.message);
+      return error.status;
+    }
+    cmd->listing.languages = std::move(languages);
+  }
   for (const std::string& arg : cmd->ignored) status.warning(platform::unknown_option_warning(arg));
   // The marks tell of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.

@@ -5,12 +5,14 @@
 // the way. A program brings what is its own: its options, its passes and its
 // page's look.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "splice/generation.h"
+#include "splice/language_set.h"
 #include "splice/line_list.h"
 #include "splice/markup.h"
 #include "splice/pass_chain.h"
@@ -43,7 +45,9 @@ struct ListingOptions {
   std::optional<std::vector<LineRange>> lines;  // --lines=LIST: only these lines
   std::vector<LineRange> mark_lines;  // --mark-lines=LIST
   std::string mark_colour = kDefaultMarkLineColour;  // --mark-colour=RRGGBB
-  std::string syntax;                 // --syntax=LANG: a language's name or "auto"; empty: none
+  std::string syntax;                 // --syntax=LANG: a language's name, "auto" or a FILE.lang; empty: none
+  std::string language_dir;           // --language-dir=DIR: descriptions that win over the shipped ones
+  std::shared_ptr<const RunLanguages> languages;  // what --syntax asks for, once loaded
   std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
 };
 

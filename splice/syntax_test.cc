@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "splice/marking.h"
+#include "splice/testing/shipped_languages.h"
 
 namespace splice {
 namespace {
+
+using testing_support::shipped_language;
+using testing_support::shipped_languages;
 
 // The listing with each run of bytes that is not code wrapped in its class
 // letter and braces: "w{int} x; m{// if}".
@@ -35,7 +39,7 @@ struct Lexed {
 };
 
 std::string lex(std::string_view lang, std::string_view text, const Lexed& setup) {
-  const Syntax* syntax = find_syntax(lang);
+  const Syntax* syntax = shipped_language(lang);
   EXPECT_NE(syntax, nullptr) << lang;
   if (!syntax) return {};
   const SyntaxColours colours{setup.words, {}};
@@ -202,12 +206,12 @@ TEST(SyntaxLexer, AutoPicksTheLanguageByExtension) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const Syntax* s = syntax_for_path(c.path);
-    EXPECT_EQ(c.want, s ? s->name : std::string_view());
+    const Syntax* s = shipped_languages().for_path(c.path);
+    EXPECT_EQ(c.want, s ? s->name : std::string());
   }
-  EXPECT_EQ("c, cpp, csharp, java, javascript, python", language_names());
-  EXPECT_EQ(nullptr, find_syntax("auto"));
-  EXPECT_EQ(nullptr, find_syntax("C"));
+  EXPECT_EQ("c, cpp, csharp, java, javascript, python", shipped_languages().names());
+  EXPECT_EQ(nullptr, shipped_language("auto"));
+  EXPECT_EQ(nullptr, shipped_language("C"));
 }
 
 // What the page shows: the default form's bytes, with keywords and comments
@@ -219,7 +223,7 @@ TEST(SyntaxListing, WritesTheDefaultFormsColours) {
   opts.line_numbers = true;
   const DelimiterTable delimiters;
   const MarkupContext ctx{opts, delimiters, 2};
-  const Syntax& c = *find_syntax("c");
+  const Syntax& c = *shipped_language("c");
   RenderState st;
   EXPECT_EQ(
       "<font color=\"#008000\">001</font>&nbsp;&nbsp;<font color=\"#0000ff\">int</font>&nbsp;"
@@ -243,7 +247,7 @@ TEST(SyntaxListing, PlainTextAsTheDefaultForm) {
   RenderState want_st;
   std::string want;
   render_listing(text, ctx, want_st, want);
-  for (const Syntax* s : languages()) {
+  for (const Syntax* s : shipped_languages().all()) {
     SCOPED_TRACE(s->name);
     RenderState st;
     EXPECT_EQ(want, render_syntax_listing(text, *s, {words, {}}, ctx, st));
@@ -260,7 +264,7 @@ TEST(SyntaxListing, BlocksMakeTheSamePage) {
   const MarkupContext ctx{opts, delimiters, 0};
   std::string text;
   for (int i = 0; i < 200; ++i) text += "int a; /* int */ \"s\" // x\n";
-  for (const Syntax* s : languages()) {
+  for (const Syntax* s : shipped_languages().all()) {
     RenderState whole_st;
     const std::string whole = render_syntax_listing(text, *s, {words, {}}, ctx, whole_st);
     RenderState st;

@@ -16,6 +16,7 @@
 #include "splice/region.h"
 #include "splice/render.h"
 #include "splice/syntax.h"
+#include "splice/syntax_check.h"
 
 namespace subst {
 
@@ -58,13 +59,6 @@ void warn_of_unused_colours(const GroupTable& table, const char* option, const c
     warnings.push_back(platform::unused_colour_warning(
         option + table.colours[k], std::string("more colours than ") + kind + " lists"));
   }
-}
-
-// The list shipped for a language: in share/listing-tools/keywords beside the
-// programs' bin folder, installed or in the build tree alike.
-std::string shipped_keyword_list(std::string_view language) {
-  return platform::program_directory() + "/../share/listing-tools/keywords/" + std::string(language) +
-         ".txt";
 }
 
 const char* program_name(SubstVariant variant) {
@@ -295,12 +289,11 @@ class SubstProgram : public splice::PageProgram {
   }
 
   // The word tables of a language: the groups' lists, or without any -m the
-  // list shipped for the language. Made once per language and kept for the run.
+  // lists its description names. Made once per language and kept for the run.
   // With class names the tables hold each list's class (k1, g2) in place of
   // its colour, which the site's stylesheet gives.
   const splice::WordTables* word_tables(const splice::Syntax& language, bool classes, std::string& why) {
-    std::unique_ptr<splice::WordTables>& tables =
-        word_tables_[std::string(language.name) + (classes ? " classes" : "")];
+    std::unique_ptr<splice::WordTables>& tables = word_tables_[{&language, classes}];
     if (tables) return tables.get();
     auto made = std::make_unique<splice::WordTables>();
     const auto tint = [classes](const char* kind, std::size_t g, const std::optional<std::string>& colour) {
@@ -312,13 +305,12 @@ class SubstProgram : public splice::PageProgram {
     for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
       made->add_keywords(run_.keyword_groups.lists[g], tint("k", g, run_.keyword_groups.colour(g)));
     }
-    if (!given_keyword_list_) {
-      const std::string path = shipped_keyword_list(language.name);
+    for (std::size_t k = 0; !given_keyword_list_ && k < language.keyword_files.size(); ++k) {
+      const std::string& path = language.keyword_files[k].path;
       std::vector<std::string> words;
       std::string err;
       if (!splice::load_word_list(path, words, err)) {
-        why = "cannot open the keyword list of --syntax=" + std::string(language.name) + " '" +
-              path + "': " + err;
+        why = "cannot open the keyword list of --syntax=" + language.name + " '" + path + "': " + err;
         return nullptr;
       }
       made->add_keywords(words, classes ? std::string("k1") : std::string(splice::kDefaultMarkColour));
@@ -330,7 +322,7 @@ class SubstProgram : public splice::PageProgram {
   SubstVariant variant_;
   SubstRun run_;
   bool given_keyword_list_ = false;  // some -m was given, loaded or not
-  std::map<std::string, std::unique_ptr<splice::WordTables>> word_tables_;
+  std::map<std::pair<const splice::Syntax*, bool>, std::unique_ptr<splice::WordTables>> word_tables_;
   // The state of a listing's passes: the default dedent is made once, by the
   // first cut.
   bool default_dedent_pending_ = true;
@@ -460,6 +452,9 @@ int run_subst(const std::vector<std::string>& command_line, SubstVariant variant
   const std::string name = program_name(variant);
   const std::string help = help_text(variant);
   const std::string usage = "usage: " + name + " TEMPLATE SOURCEDIR [NAME [OPTION...]]\n";
+  if (const std::optional<int> checked = splice::run_syntax_check(command_line, name, console, err)) {
+    return *checked;
+  }
   SubstProgram program(variant);
   return splice::run_page(splice::kCurrentGeneration, {name, help, usage}, program, command_line,
                           console, err);

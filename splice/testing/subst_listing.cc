@@ -13,6 +13,7 @@
 #include "splice/region.h"
 #include "splice/line_list.h"
 #include "splice/syntax.h"
+#include "splice/testing/shipped_languages.h"
 #include "splice/template.h"
 #include "splice/text_edit.h"
 #include "splice/text_layout.h"
@@ -70,7 +71,7 @@ std::optional<std::string> render_subst_page(std::string_view source,
   splice::OutputForm form;
   if (settings.pre) form.format = splice::ListingFormat::Pre;
   form.classes = settings.classes;
-  const splice::Syntax* syntax = settings.syntax.empty() ? nullptr : splice::find_syntax(settings.syntax);
+  const splice::Syntax* syntax = settings.syntax.empty() ? nullptr : shipped_language(settings.syntax);
   splice::WordTables words;
   if (syntax) {
     // Read as its language, the listing is coloured as it is rendered.
