@@ -70,6 +70,7 @@ const char* program_name(SubstVariant variant) {
 constexpr char kHelp[] = R"(usage: PROG TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]
        PROG TEMPLATE SOURCEDIR --all [OPTION...] [--check]
        PROG --print-css [OPTION...]
+       PROG --syntax-check=FILE SAMPLE [--language-dir=DIR]
        PROG --help | --version
 
 Splices a coloured HTML listing of the source file SOURCEDIR\NAME into the
@@ -144,13 +145,23 @@ pre:                (the -sp dedent width is still printed)
   --mark-colour=RRGGBB
                 the marked lines' background (default ffff99)
   --syntax=LANG read the source as LANG: c, cpp, csharp, java, javascript,
-                python, or auto (by the source's extension; any other keeps
-                the default rules, with a warning). Words are coloured only
-                as whole identifiers in code, never in comments, literals or
-                directive words; without -m the list shipped for LANG is
+                python, a language of --language-dir, or auto (by the
+                source's name or extension; any other keeps the default
+                rules, with a warning). Words are coloured only as whole
+                identifiers in code, never in comments, literals or
+                directive words; without -m the lists shipped for LANG are
                 used. JavaScript regular expressions are not recognised; the
                 manual page says what each language recognises (default: the
                 default rules)
+  --syntax=FILE.lang
+                read the source as the language described in FILE.lang
+  --language-dir=DIR
+                with --syntax, read the language descriptions (*.lang) of
+                DIR too; they win over the shipped ones
+  --syntax-check=FILE SAMPLE
+                print each token of SAMPLE as the language FILE (a .lang
+                file or a language's name) reads it, one a line with its
+                kind, and write no page
   --string-colour=RRGGBB
                 with --syntax, the colour of string and character literals
                 (default: the text's colour)
