@@ -159,6 +159,17 @@ std::string LanguageSet::names() const {
   return names;
 }
 
+bool take_language_option(std::string_view arg, std::string& syntax, std::string& language_dir) {
+  for (auto [name, value] : {std::pair{std::string_view("--syntax="), &syntax},
+                             std::pair{std::string_view("--language-dir="), &language_dir}}) {
+    if (arg.starts_with(name) && arg.size() > name.size()) {
+      *value = std::string(arg.substr(name.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
 bool RunLanguages::load(std::string_view syntax, const std::string& language_dir, LanguageError& error,
                         std::string_view option) {
   if (syntax.ends_with(kLanguageExtension)) {

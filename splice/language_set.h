@@ -49,6 +49,10 @@ class LanguageSet {
   std::vector<std::string> paths_;                  // of each, as read
 };
 
+// Takes "--syntax=VALUE" into `syntax` and "--language-dir=DIR" into
+// `language_dir`; false for any other argument or an empty value.
+bool take_language_option(std::string_view arg, std::string& syntax, std::string& language_dir);
+
 // The languages of one run, loaded once from its --syntax and --language-dir.
 class RunLanguages {
  public:

@@ -67,10 +67,7 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.mark_lines = *parse_line_list(*m);
   } else if (const auto k = value("--mark-colour="); k && platform::is_colour_value(*k)) {
     o.mark_colour = std::string(*k);
-  } else if (const auto l = value("--syntax="); l && !l->empty()) {
-    o.syntax = std::string(*l);
-  } else if (const auto d = value("--language-dir="); d && !d->empty()) {
-    o.language_dir = std::string(*d);
+  } else if (take_language_option(arg, o.syntax, o.language_dir)) {
   } else if (const auto h = value("--string-colour="); h && platform::is_colour_value(*h)) {
     o.string_colour = std::string(*h);
   } else {
@@ -166,6 +163,17 @@ bool lay_out(std::string& text, const ListingOptions& layout, const std::string&
   return true;
 }
 
+// The language a listing is read as, if any; --syntax=auto warns of a
+// source that no language claims.
+const Syntax* listing_language(const ListingOptions& layout, const std::string& source_file, Status& status) {
+  const Syntax* language = layout.languages ? layout.languages->for_source(source_file) : nullptr;
+  if (layout.languages && layout.languages->automatic() && !language) {
+    status.warning("no language known for '" + platform::native_path(source_file) +
+                   "': --syntax=auto keeps the default rules");
+  }
+  return language;
+}
+
 // The listing of the source at `scan`: its bytes through the layout options
 // and the program's passes, or for a generation without passes its text-mode
 // bytes as they are.
@@ -192,11 +200,7 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
   // The language the listing is read as, if any: its passes then mark
   // nothing, and its renderer colours the words.
   ListingOptions source_layout = layout;
-  const Syntax* language = layout.languages ? layout.languages->for_source(scan.source_file) : nullptr;
-  if (layout.languages && layout.languages->automatic() && !language) {
-    status.warning("no language known for '" + platform::native_path(scan.source_file) +
-                   "': --syntax=auto keeps the default rules");
-  }
+  const Syntax* language = listing_language(layout, scan.source_file, status);
   source_layout.syntax = language ? std::string(language->name) : std::string();
   if (language) {
     std::optional<ListingRenderer> renderer = program.syntax_renderer(*language, layout, why);
@@ -376,6 +380,21 @@ bool take_part_name(const std::string& source_dir, TemplateScan& scan, ListingOp
   return true;
 }
 
+// Reads the descriptions --syntax asks for, once for the run; the exit
+// status when they cannot be had.
+std::optional<int> load_languages(const ProgramText& text, ListingOptions& listing, Status& status) {
+  if (listing.syntax.empty()) return std::nullopt;
+  auto languages = std::make_shared<RunLanguages>();
+  LanguageError error;
+  if (!languages->load(listing.syntax, listing.language_dir, error)) {
+    if (error.usage) return status.usage(text.usage, error.message);
+    status.error(error.message);
+    return error.status;
+  }
+  listing.languages = std::move(languages);
+  return std::nullopt;
+}
+
 int run_page_unguarded(const Generation& generation, const ProgramText& text,
                        PageProgram& program, const std::vector<std::string>& command_line,
                        Status& status) {
@@ -385,16 +404,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   std::string why;
   std::optional<PageCommand> cmd = parse_page_command(generation, command_line, why);
   if (!cmd) return status.usage(text.usage, why);
-  if (!cmd->listing.syntax.empty()) {
-    auto languages = std::make_shared<RunLanguages>();
-    LanguageError error;
-    if (!languages->load(cmd->listing.syntax, cmd->listing.language_dir, error)) {
-      if (error.usage) return status.usage(text.usage, error.message);
-      status.error(error.message);
-      return error.status;
-    }
-    cmd->listing.languages = std::move(languages);
-  }
+  if (const std::optional<int> failed = load_languages(text, cmd->listing, status)) return *failed;
   for (const std::string& arg : cmd->ignored) status.warning(platform::unknown_option_warning(arg));
   // The marks tell of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.
