@@ -66,8 +66,8 @@ void check(const LexCase* begin, const LexCase* end, const Lexed& setup) {
   }
 }
 
-const std::vector<std::string> kWords = {"int", "if", "return", "char", "in", "for", "not",
-                                         "class", "var", "define", "include", "float", "None"};
+const std::vector<std::string> kWords = {"int", "if", "return", "char", "in", "for", "not", "class",
+                                         "var", "define", "include", "float", "None", "true", "null"};
 
 // Every literal form of every language: escapes, the other quote inside,
 // comment syntax inside, prefixes, delimiters, literals left open.
@@ -100,6 +100,8 @@ const LexCase kLiteralCases[] = {
     {"python", "r'\\' if' bu'x'", "s{r'\\' if'} bus{'x'}"},
     {"python", "'#' if \"//\"", "s{'#'} w{if} s{\"//\"}"},
     {"python", "'open\nif", "s{'open}\nw{if}"},
+    {"json", "{\"a\\\"//\": [true, null, -1.5e3], \"if\": \"/*\"} // c\n/* in */ if",
+     "{s{\"a\\\"//\"}: [w{true}, w{null}, -1.5e3], s{\"if\"}: s{\"/*\"}} m{// c}\nm{/* in */} w{if}"},
 };
 
 TEST(SyntaxLexer, LiteralForms) {
@@ -201,7 +203,8 @@ TEST(SyntaxLexer, AutoPicksTheLanguageByExtension) {
       {"a.cxx", "cpp"},           {"a.c++", "cpp"},    {"a.hh", "cpp"},        {"a.hpp", "cpp"},
       {"a.hxx", "cpp"},           {"a.tcc", "cpp"},    {"a.ipp", "cpp"},       {"a.cs", "csharp"},
       {"A.java", "java"},         {"a.js", "javascript"}, {"a.mjs", "javascript"},
-      {"a.cjs", "javascript"},    {"a.py", "python"},  {"a.pyw", "python"},    {"a.txt", ""},
+      {"a.cjs", "javascript"},    {"a.json", "json"},  {"x/Pipfile.lock", "json"},
+      {"a.py", "python"},         {"a.pyw", "python"}, {"a.txt", ""},
       {"Makefile", ""},           {".c", ""},          {"a.c.bak", ""},        {"dir.c/a", ""},
   };
   for (const auto& c : cases) {
@@ -209,7 +212,7 @@ TEST(SyntaxLexer, AutoPicksTheLanguageByExtension) {
     const Syntax* s = shipped_languages().for_path(c.path);
     EXPECT_EQ(c.want, s ? s->name : std::string());
   }
-  EXPECT_EQ("c, cpp, csharp, java, javascript, python", shipped_languages().names());
+  EXPECT_EQ("c, cpp, csharp, java, javascript, json, python", shipped_languages().names());
   EXPECT_EQ(nullptr, shipped_language("auto"));
   EXPECT_EQ(nullptr, shipped_language("C"));
 }

@@ -145,7 +145,7 @@ pre:                (the -sp dedent width is still printed)
   --mark-colour=RRGGBB
                 the marked lines' background (default ffff99)
   --syntax=LANG read the source as LANG: c, cpp, csharp, java, javascript,
-                python, a language of --language-dir, or auto (by the
+                json, python, a language of --language-dir, or auto (by the
                 source's name or extension; any other keeps the default
                 rules, with a warning). Words are coloured only as whole
                 identifiers in code, never in comments, literals or
