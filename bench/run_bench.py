@@ -18,7 +18,8 @@ side.
 The --syntax pair: subst --syntax=c with the shipped C list and -l against
 the same listing (-l) with no lists, on real C (the .c and .h files of --real-c, /usr/include
 by default), the two taking turns; it prints their speed ratio, which should
-stay at 0.8 or more.
+stay at 0.8 or more. With --against, the old build's pair takes turns with
+them, and the ratio of the two builds' --syntax=c speeds is printed too.
 """
 
 import argparse
@@ -173,22 +174,32 @@ def real_c_text(root, size):
     return (data * (size // len(data) + 1))[:size]
 
 
-def syntax_pair(subst, root, real_c, size, repeat):
-    """subst --syntax=c, its shipped list and -l against the same listing with no lists."""
+def syntax_pair(subst, root, real_c, size, repeat, old_subst=None):
+    """subst --syntax=c, its shipped list and -l against the same listing with no lists; with
+    `old_subst`, the same two runs of the earlier build beside them."""
     source = real_c_text(real_c, size) if real_c else c_like_text(size)
     site = Site(root, "syntax", source)
-    c_list = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "keywords", "c.txt")
-    cmds = [[subst, "page.htm", "src", "big.c", "--syntax=c", "-m" + c_list, "-l"],
-            [subst, "page.htm", "src", "big.c", "-l"]]
-    (syntax_s, syntax_cpu, _), (plain_s, plain_cpu, _) = measure(cmds, site.dir, repeat)
+    c_list = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "share", "listing-tools",
+                          "languages", "c.txt")
+    builds = [("", subst)] + ([(" (old)", old_subst)] if old_subst else [])
+    cmds = []
+    for _, program in builds:
+        cmds += [[program, "page.htm", "src", "big.c", "--syntax=c", "-m" + c_list, "-l"],
+                 [program, "page.htm", "src", "big.c", "-l"]]
+    figures = measure(cmds, site.dir, repeat)
     mib = size / (1 << 20)
     print("%s: %.2f MiB" % ("real C from " + real_c if real_c else "generated C-like text", mib))
-    print("%-32s %7.2f %8.3f %8.1f %11.1f" % ("subst --syntax=c, c list, -l", mib, syntax_s,
-                                               mib / syntax_s, mib / max(syntax_cpu, 0.01)))
-    print("%-32s %7.2f %8.3f %8.1f %11.1f" % ("subst, no lists, -l", mib, plain_s, mib / plain_s,
-                                               mib / max(plain_cpu, 0.01)))
-    print("--syntax=c speed against no lists: %.2f by wall time, %.2f by processor time (target 0.8)"
-          % (plain_s / syntax_s, plain_cpu / max(syntax_cpu, 0.01)))
+    for k, (label, _) in enumerate(builds):
+        (syntax_s, syntax_cpu, _), (plain_s, plain_cpu, _) = figures[2 * k], figures[2 * k + 1]
+        print("%-38s %7.2f %8.3f %8.1f %11.1f" % ("subst --syntax=c, c list, -l" + label, mib, syntax_s,
+                                                   mib / syntax_s, mib / max(syntax_cpu, 0.01)))
+        print("%-38s %7.2f %8.3f %8.1f %11.1f" % ("subst, no lists, -l" + label, mib, plain_s,
+                                                   mib / plain_s, mib / max(plain_cpu, 0.01)))
+        print("--syntax=c speed against no lists%s: %.2f by wall time, %.2f by processor time "
+              "(target 0.8)" % (label, plain_s / syntax_s, plain_cpu / max(syntax_cpu, 0.01)))
+    if old_subst:
+        print("--syntax=c speed against the old build: %.2f by wall time, %.2f by processor time"
+              % (figures[2][0] / figures[0][0], figures[2][1] / max(figures[0][1], 0.01)))
 
 
 def main():
@@ -231,7 +242,7 @@ def main():
     try:
         if args.syntax_pair_only:
             syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,
-                        int(base_mib * mib), args.repeat)
+                        int(base_mib * mib), args.repeat, old["subst"] if old else None)
             return
         print("cores: %d   source: %s" % (os.cpu_count(), args.tree or "generated C-like text"))
         sites = {"base": Site(root, "base", make(int(base_mib * mib))),
@@ -270,7 +281,7 @@ def main():
                 print("%-32s %7.2f %8.3f %8.1f %11.1f %9.1f %9.1f" %
                       (label + build, size, seconds, size / seconds, size / max(cpu, 0.01), peak, page))
         syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,
-                    int(base_mib * mib), args.repeat)
+                    int(base_mib * mib), args.repeat, old["subst"] if old else None)
         for build in builds:
             long_list = times[("subst, 10,040 keywords, -l" + build, "base")]
             short_list = times[("subst, 40 keywords, -l" + build, "base")]

@@ -1,7 +1,8 @@
 # Makes the .tar.gz and the .deb from the build in BINARY_DIR into WORK_DIR
 # and checks that each holds the five programs, their manual pages and the
-# keyword lists; the .deb is listed with dpkg-deb -c. Prints "dpkg-deb not
-# found" (the test then counts as skipped) without it.
+# language descriptions with their keyword lists; the .deb is listed with
+# dpkg-deb -c. Prints "dpkg-deb not found" (the test then counts as skipped)
+# without it.
 cmake_minimum_required(VERSION 3.21)
 
 find_program(DPKG_DEB dpkg-deb)
@@ -35,8 +36,8 @@ set(failures "")
 foreach(program subst subst-pre subst2 subst1 valpatch)
   list(APPEND wanted bin/${program} share/man/man1/${program}.1)
 endforeach()
-foreach(lang c cpp csharp java javascript python)
-  list(APPEND wanted share/listing-tools/keywords/${lang}.txt)
+foreach(lang c cpp csharp java javascript json python)
+  list(APPEND wanted share/listing-tools/languages/${lang}.txt share/listing-tools/languages/${lang}.lang)
 endforeach()
 foreach(path IN LISTS wanted)
   if(NOT tgz_list MATCHES "-Linux/${path}\n")

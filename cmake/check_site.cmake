@@ -59,7 +59,7 @@ endfunction()
 
 function(regenerate)
   execute_process(COMMAND ${CMAKE_COMMAND} -DSUBST=${SUBST} -DSITE_DIR=${WORK_DIR}
-                          -DKEYWORDS=${SOURCE_DIR}/examples/keywords
+                          -DKEYWORDS=${SOURCE_DIR}/share/listing-tools/languages
                           -P ${site}/regenerate.cmake
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -26,47 +26,47 @@ endif()
 set(examples ${PROJECT_SOURCE_DIR}/examples)
 add_test(NAME keywords.every-word-coloured-whole
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/keyword_lists_check.py
-                 --subst $<TARGET_FILE:subst> --lists ${examples}/keywords
+                 --subst $<TARGET_FILE:subst> --lists ${LANGUAGES_DIR}
                  --work ${CMAKE_BINARY_DIR}/keyword-lists)
 add_test(NAME browser.greeter-listing
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                  --page ${site_work}/index.html --marker Greeter.java --numbers from-one
                  --source ${examples}/site/src/Greeter.java
-                 --keywords ${examples}/keywords/java.txt --keyword-colour 0000ff)
+                 --keywords ${LANGUAGES_DIR}/java.txt --keyword-colour 0000ff)
 add_test(NAME browser.ring-region-and-contexts
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                  --page ${site_work}/ring.html --marker ring.c --numbers from-one
                  --source ${examples}/site/src/ring.c --region 4
-                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff
+                 --keywords ${LANGUAGES_DIR}/c.txt --keyword-colour 0000ff
                  --contexts ${examples}/site/contexts.txt --context-colour c000c0)
 add_test(NAME browser.templates-listing
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                  --page ${site_work}/generic.html --marker stack.hpp --numbers from-one
                  --source ${examples}/site/src/stack.hpp
-                 --keywords ${examples}/keywords/cpp.txt --keyword-colour 0000ff)
+                 --keywords ${LANGUAGES_DIR}/cpp.txt --keyword-colour 0000ff)
 add_test(NAME browser.licence-header-listing
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                  --page ${site_work}/licence.html --marker hello.c --numbers from-one
                  --source ${examples}/site/src/hello.c
-                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff)
+                 --keywords ${LANGUAGES_DIR}/c.txt --keyword-colour 0000ff)
 add_test(NAME browser.header-and-c-file-in-place
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                  --page ${site_work}/vectors.html --marker vec2.h --marker vec2.c
                  --source ${examples}/site/src/vec2.h --source ${examples}/site/src/vec2.c
                  --numbers from-one
-                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff)
+                 --keywords ${LANGUAGES_DIR}/c.txt --keyword-colour 0000ff)
 add_test(NAME browser.named-regions-numbered-as-in-source
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                  --page ${site_work}/queue.html --marker queue.c --marker src/queue.c
                  --source ${examples}/site/src/queue.c
                  --named-region layout --named-region take --numbers source
-                 --keywords ${examples}/keywords/c.txt --keyword-colour 0000ff)
+                 --keywords ${LANGUAGES_DIR}/c.txt --keyword-colour 0000ff)
 add_test(NAME browser.python-hash-comments
          COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                  --page ${site_work}/countdown.html --marker countdown.py
                  --source ${examples}/site/src/countdown.py --numbers from-one
                  --line-comment "#"
-                 --keywords ${examples}/keywords/python.txt --keyword-colour 0000ff)
+                 --keywords ${LANGUAGES_DIR}/python.txt --keyword-colour 0000ff)
 # The <pre> form: a reader's selection is the source, each character has the
 # default form's colour, marked lines their background, no line wraps.
 add_test(NAME browser.pre-form-marked-lines
@@ -99,7 +99,7 @@ foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascri
                    --page ${site_work}/syntax-${language}.html --marker ${source}
                    --source ${examples}/site/src/syntax/${source} --numbers from-one
                    --syntax ${language} --string-colour a0522d
-                   --keywords ${examples}/keywords/${language}.txt --keyword-colour 800000)
+                   --keywords ${LANGUAGES_DIR}/${language}.txt --keyword-colour 800000)
   list(APPEND syntax_tests browser.syntax-${language})
 endforeach()
 set_tests_properties(${syntax_tests} browser.greeter-listing browser.ring-region-and-contexts

@@ -7,11 +7,6 @@
 
 namespace splice {
 
-std::string shipped_keyword_list(std::string_view language) {
-  return platform::program_directory() + "/../share/listing-tools/keywords/" + std::string(language) +
-         ".txt";
-}
-
 std::optional<ListingRenderer> LanguageWords::renderer(const Syntax& language,
                                                        const ListingOptions& layout,
                                                        std::vector<std::string>& files_read,
@@ -29,7 +24,7 @@ std::optional<ListingRenderer> LanguageWords::renderer(const Syntax& language,
 // its colour, which the site's stylesheet gives.
 const WordTables* LanguageWords::tables(const Syntax& language, bool classes,
                                         std::vector<std::string>& files_read, std::string& why) {
-  std::unique_ptr<WordTables>& made = tables_[std::string(language.name) + (classes ? " classes" : "")];
+  std::unique_ptr<WordTables>& made = tables_[{&language, classes}];
   if (made) return made.get();
   auto fresh = std::make_unique<WordTables>();
   const auto tint = [classes](const char* kind, std::size_t g, const std::optional<std::string>& colour) {
@@ -41,13 +36,13 @@ const WordTables* LanguageWords::tables(const Syntax& language, bool classes,
   for (std::size_t g = 0; g < groups_.keyword_lists.size(); ++g) {
     fresh->add_keywords(groups_.keyword_lists[g], tint("k", g, groups_.keyword_colours[g]));
   }
-  if (!groups_.keyword_list_named) {
-    const std::string path = shipped_keyword_list(language.name);
+  // Without -m, the lists the language's description names.
+  for (std::size_t k = 0; !groups_.keyword_list_named && k < language.keyword_files.size(); ++k) {
+    const std::string& path = language.keyword_files[k].path;
     std::vector<std::string> words;
     std::string err;
     if (!load_word_list(path, words, err)) {
-      why = "cannot open the keyword list of --syntax=" + std::string(language.name) + " '" + path +
-            "': " + err;
+      why = "cannot open the keyword list of --syntax=" + language.name + " '" + path + "': " + err;
       return nullptr;
     }
     fresh->add_keywords(words, classes ? std::string("k1") : std::string(kDefaultMarkColour));

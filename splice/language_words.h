@@ -1,12 +1,13 @@
 #pragma once
 // The words a listing read as a language colours: the program's lists, or
-// the list shipped for the language, in tables made once per language and
+// the lists its description names, in tables made once per language and
 // kept while the page is made, since its renderers refer to them.
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "splice/page_job.h"
@@ -16,17 +17,13 @@
 
 namespace splice {
 
-// The shipped list of a language: in share/listing-tools/keywords beside the
-// programs' bin folder, installed or in the build tree alike.
-std::string shipped_keyword_list(std::string_view language);
-
 class LanguageWords {
  public:
   explicit LanguageWords(const WordGroups& groups) : groups_(groups) {}
 
   // How a listing read as `language` is rendered, with the program's lists
-  // (without any keyword list, the shipped list of the language, whose path
-  // is then added to `files_read` once); none with `why` when that list
+  // (without any keyword list, the lists its description names, whose
+  // paths are then added to `files_read` once); none with `why` when that list
   // cannot be read.
   std::optional<ListingRenderer> renderer(const Syntax& language, const ListingOptions& layout,
                                           std::vector<std::string>& files_read, std::string& why);
@@ -36,7 +33,7 @@ class LanguageWords {
                            std::string& why);
 
   const WordGroups& groups_;
-  std::map<std::string, std::unique_ptr<WordTables>> tables_;
+  std::map<std::pair<const Syntax*, bool>, std::unique_ptr<WordTables>> tables_;
 };
 
 }  // namespace splice

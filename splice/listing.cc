@@ -73,10 +73,8 @@ void warn_of_marks_past_end(const ListingOptions& layout, const Listing& listing
 // then mark nothing, and its renderer colours the words.
 const Syntax* listing_language(const ListingOptions& layout, const std::string& source_file,
                                Status& status) {
-  if (layout.syntax.empty()) return nullptr;
-  if (layout.syntax != "auto") return find_syntax(layout.syntax);
-  const Syntax* language = syntax_for_path(source_file);
-  if (!language) {
+  const Syntax* language = layout.languages ? layout.languages->for_source(source_file) : nullptr;
+  if (layout.languages && layout.languages->automatic() && !language) {
     status.warning("no language known for '" + platform::native_path(source_file) +
                    "': --syntax=auto keeps the default rules");
   }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/command_line.h"
-#include "splice/syntax.h"
+#include "splice/language_set.h"
 
 namespace splice {
 
@@ -77,17 +77,11 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.line_comment = std::string(*c);
   } else if (const auto l = value_of(arg, "--lines="); l && parse_line_list(*l)) {
     o.lines = parse_line_list(*l);
-  } else if (const auto l = value_of(arg, "--syntax=")) {
-    if (*l != "auto" && !find_syntax(*l)) {
-      why = "unknown language in '" + std::string(arg) + "': the languages are " + language_names() +
-            " and auto";
-      return false;
-    }
-    o.syntax = std::string(*l);
+  } else if (take_language_option(arg, o.syntax, o.language_dir)) {
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
                              "--line-comment=", "--format=", "--lines=", "--mark-lines=",
-                             "--mark-colour=", "--string-colour="});
+                             "--mark-colour=", "--syntax=", "--language-dir=", "--string-colour="});
     return false;
   }
   return true;

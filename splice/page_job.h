@@ -3,11 +3,13 @@
 // every long option parsed and its value checked before any file is read.
 // The program's own options are kept as given, for the program to read.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "splice/generation.h"
+#include "splice/language_set.h"
 #include "splice/line_list.h"
 #include "splice/render.h"
 
@@ -26,7 +28,9 @@ struct ListingOptions {
   std::vector<LineRange> mark_lines;  // --mark-lines=LIST
   std::string mark_lines_text;        // LIST as given, for messages
   std::string mark_colour = kDefaultMarkLineColour;  // --mark-colour=RRGGBB
-  std::string syntax;                 // --syntax=LANG: a language's name or "auto"; empty: none
+  std::string syntax;                 // --syntax=LANG: a language's name, "auto" or a FILE.lang; empty: none
+  std::string language_dir;           // --language-dir=DIR: descriptions that win over the shipped ones
+  std::shared_ptr<const RunLanguages> languages;  // what --syntax asks for, once loaded
   std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
 };
 

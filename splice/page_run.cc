@@ -3,6 +3,8 @@
 
 #include "splice/page_run.h"
 
+#include <memory>
+
 #include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/listing.h"
@@ -10,6 +12,25 @@
 #include "splice/stylesheet.h"
 
 namespace splice {
+
+namespace {
+
+// Reads the descriptions --syntax asks for, once for the run; the exit
+// status when they cannot be had.
+std::optional<int> load_languages(const ProgramText& text, ListingOptions& listing, Status& status) {
+  if (listing.syntax.empty()) return std::nullopt;
+  auto languages = std::make_shared<RunLanguages>();
+  LanguageError error;
+  if (!languages->load(listing.syntax, listing.language_dir, error)) {
+    if (error.usage) return status.usage(text.usage, error.message);
+    status.error(error.message);
+    return error.status;
+  }
+  listing.languages = std::move(languages);
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<PageJob> start_page_run(const Generation& generation, const ProgramText& text,
                                       const std::vector<std::string>& command_line, Status& status,
@@ -22,6 +43,10 @@ std::optional<PageJob> start_page_run(const Generation& generation, const Progra
   std::optional<PageJob> job = parse_page_job(generation, command_line, why);
   if (!job) {
     exit_status = status.usage(text.usage, why);
+    return std::nullopt;
+  }
+  if (const std::optional<int> failed = load_languages(text, job->listing, status)) {
+    exit_status = *failed;
     return std::nullopt;
   }
   for (const std::string& arg : job->ignored) status.warning(platform::unknown_option_warning(arg));

@@ -17,6 +17,7 @@
 #include "splice/marking.h"
 #include "splice/syntax.h"
 #include "splice/testing/random_listing.h"
+#include "splice/testing/shipped_languages.h"
 #include "splice/testing/subst_listing.h"
 
 namespace testing_support {
@@ -147,6 +148,16 @@ constexpr std::string_view kLiteralBits[] = {
     "#if 0\n", "#endif\n", "\n#include <", "u8\"", "rb'", "1'000", "${", "\"\"\"\"",
 };
 
+// One of the shipped languages' names.
+std::string any_language(const Pick& pick) {
+  const std::vector<const splice::Syntax*> all = shipped_languages().all();
+  if (all.empty()) {
+    ADD_FAILURE() << "no shipped language to read the sources as";
+    return {};
+  }
+  return all[pick(all.size())]->name;
+}
+
 // Some literal forms put in at random places.
 std::string with_literals(const Pick& pick, std::string source) {
   for (std::size_t n = pick(8); n > 0; --n) {
@@ -168,7 +179,7 @@ TEST(SubstListingSweep, RandomSourcesAreSoundInThePreForm) {
     // A third of them read as a language, literals coloured.
     if (pick(3) == 0) {
       c.source = with_literals(pick, c.source);
-      c.settings.syntax = splice::languages()[pick(splice::languages().size())]->name;
+      c.settings.syntax = any_language(pick);
       c.settings.string_colour = "a00000";
     }
     return c;
@@ -182,7 +193,7 @@ TEST(SubstListingSweep, RandomSourcesAreSoundWithSyntax) {
   const auto make = [](const Pick& pick) {
     ListingCase c = random_listing_case(pick, 40);
     c.source = with_literals(pick, c.source);
-    c.settings.syntax = splice::languages()[pick(splice::languages().size())]->name;
+    c.settings.syntax = any_language(pick);
     if (pick(2) == 0) c.settings.string_colour = "a00000";
     return c;
   };

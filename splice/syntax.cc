@@ -15,29 +15,16 @@ namespace splice {
 
 namespace {
 
-// Whether `word` is one of the space separated words of `list`, optionally
-// without regard to ASCII case.
-bool listed(std::string_view list, std::string_view word, bool any_case) {
-  const auto same = [&](std::string_view a) {
-    if (a.size() != word.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      char x = a[i];
-      char y = word[i];
-      if (any_case) {
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-      }
-      if (x != y) return false;
+// Whether `word` is one of `words`, optionally without regard to ASCII case.
+bool listed(const std::vector<std::string>& words, std::string_view word, bool any_case) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+    if (w.size() != word.size()) return false;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      if (any_case ? lower(w[i]) != lower(word[i]) : w[i] != word[i]) return false;
     }
     return true;
-  };
-  while (!list.empty()) {
-    const std::size_t space = list.find(' ');
-    if (same(list.substr(0, space))) return true;
-    if (space == std::string_view::npos) break;
-    list.remove_prefix(space + 1);
-  }
-  return false;
+  });
 }
 
 bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -61,7 +48,8 @@ class HtmlSink {
         std::copy(form.begin(), form.end(), forms_[raw][c].bytes);
       }
     }
-    buffer_.resize(std::min(block, std::size_t{1} << 20) + 4096);
+    // The buffer grows as it fills: a short listing gets a small one.
+    buffer_.resize(std::min({block, text.size() * 2, std::size_t{1} << 20}) + 4096);
   }
 
   // Writes the bytes as render_char would: each form copied whole (its
@@ -188,9 +176,17 @@ class ClassSink {
   void text(std::size_t pos, std::size_t n) {
     std::fill_n(classes_.begin() + static_cast<std::ptrdiff_t>(pos), n,
                 static_cast<char>(raw_ ? ByteClass::Raw : current_));
+    if (boundary_ && n > 0) starts_.push_back(pos);
+    boundary_ = boundary_ && n == 0;
   }
-  void open(ByteClass c, std::string_view) { current_ = c; }
-  void close() { current_ = ByteClass::Code; }
+  void open(ByteClass c, std::string_view) {
+    current_ = c;
+    boundary_ = true;
+  }
+  void close() {
+    current_ = ByteClass::Code;
+    boundary_ = true;
+  }
   void raw_switch(std::size_t pos, bool on) {
     raw_ = on;
     mark_raw(pos, 2);
@@ -202,6 +198,8 @@ class ClassSink {
   void finish() {}
 
   std::string take() { return std::move(classes_); }
+  // Where each colour opened or closed, in order.
+  const std::vector<std::size_t>& starts() const { return starts_; }
 
  private:
   void mark_raw(std::size_t pos, std::size_t n) {
@@ -212,6 +210,8 @@ class ClassSink {
   std::string classes_;
   ByteClass current_ = ByteClass::Code;
   bool raw_ = false;
+  bool boundary_ = false;  // the next text begins a token
+  std::vector<std::size_t> starts_;
 };
 
 template <typename Sink>
@@ -220,45 +220,11 @@ class Lexer {
   Lexer(std::string_view text, const Syntax& syntax, const SyntaxColours& colours,
         const MarkupContext& ctx, Sink& sink)
       : text_(text), syntax_(syntax), colours_(colours), ctx_(ctx), sink_(sink) {
-    for (int c = 0; c < 256; ++c) {
-      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-      ident_start_[c] = letter;
-      ident_[c] = letter || is_digit(static_cast<unsigned char>(c));
-    }
-    for (const char c : syntax.identifier_extra) {
-      ident_start_[static_cast<unsigned char>(c)] = ident_[static_cast<unsigned char>(c)] = true;
-    }
-    // The bytes at which something may begin in code; any other byte is text.
-    for (int c = 0; c < 256; ++c) stop_[c] = ident_[c];
-    const auto stop_at = [&](std::string_view s) {
-      if (!s.empty()) stop_[static_cast<unsigned char>(s[0])] = true;
-    };
-    for (const unsigned char c : {'\n', '<', '/', '#'}) stop_[c] = true;
-    stop_at(ctx.line_comment);
-    for (const DelimiterPair& pair : ctx.delimiters) stop_at(pair.opener);
-    stop_at(syntax.line_comment);
-    stop_at(syntax.block_open);
-    for (const LiteralForm& form : syntax.literals) stop_at(form.opener);
-    if (syntax.verbatim_identifier) stop_[static_cast<unsigned char>(syntax.verbatim_identifier)] = true;
-    // The bytes that may begin something other than a word or a number.
-    for (int c = 0; c < 256; ++c) opens_[c] = stop_[c] && !ident_[c];
-    const auto opens_at = [&](std::string_view s) {
-      if (!s.empty()) opens_[static_cast<unsigned char>(s[0])] = true;
-    };
-    opens_at(ctx.line_comment);
-    for (const DelimiterPair& pair : ctx.delimiters) opens_at(pair.opener);
-    if (!ctx.line_comment.empty()) user_first_[static_cast<unsigned char>(ctx.line_comment[0])] = true;
-    for (const DelimiterPair& pair : ctx.delimiters) {
-      if (!pair.opener.empty()) user_first_[static_cast<unsigned char>(pair.opener[0])] = true;
-    }
-    opens_at(syntax.line_comment);
-    opens_at(syntax.block_open);
+    byte_tables();
+    stop_tables();
     for (const LiteralForm& form : syntax.literals) {
-      opens_at(form.opener);
-      if (!form.opener.empty()) quote_[static_cast<unsigned char>(form.opener[0])] = true;
+      for (const std::string& prefix : form.prefixes) longest_prefix_ = std::max(longest_prefix_, prefix.size());
     }
-    if (syntax.verbatim_identifier) opens_at(std::string_view(&syntax.verbatim_identifier, 1));
-    opens_['#'] = true;
   }
 
   void run() {
@@ -373,6 +339,43 @@ class Lexer {
     return true;
   }
 
+  // Which bytes are a word's and a number's.
+  void byte_tables() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+      ident_start_[c] = letter;
+      ident_[c] = letter || is_digit(static_cast<unsigned char>(c));
+      number_[c] = ident_[c] && c < 0x80;
+    }
+    for (const char c : syntax_.identifier_extra) {
+      ident_start_[static_cast<unsigned char>(c)] = ident_[static_cast<unsigned char>(c)] = true;
+    }
+    if (syntax_.digit_separator) number_[static_cast<unsigned char>(syntax_.digit_separator)] = true;
+    number_['.'] = true;
+  }
+
+  // The bytes at which something may begin in code (stop_; any other byte is
+  // text), and of those the ones that may begin more than a word or a number.
+  void stop_tables() {
+    const auto first = [](std::string_view s, std::array<bool, 256>& table) {
+      if (!s.empty()) table[static_cast<unsigned char>(s[0])] = true;
+    };
+    for (const unsigned char c : {'\n', '<', '/', '#'}) opens_[c] = true;
+    first(ctx_.line_comment, user_first_);
+    for (const DelimiterPair& pair : ctx_.delimiters) first(pair.opener, user_first_);
+    first(syntax_.line_comment, opens_);
+    first(syntax_.block_open, opens_);
+    for (const LiteralForm& form : syntax_.literals) {
+      first(form.opener, opens_);
+      first(form.opener, quote_);
+    }
+    if (syntax_.verbatim_identifier) first(std::string_view(&syntax_.verbatim_identifier, 1), opens_);
+    for (int c = 0; c < 256; ++c) {
+      opens_[c] = opens_[c] || user_first_[c];
+      stop_[c] = opens_[c] || ident_[c];
+    }
+  }
+
   // Code, token after token, until something else begins or a block of
   // plain text has gathered.
   void code_steps() {
@@ -385,85 +388,81 @@ class Lexer {
   void code_step() {
     const unsigned char c = byte(pos_);
     // Most tokens are words and numbers that nothing else may begin with.
-    if (!opens_[c]) {
-      if (ident_start_[c]) {
-        line_start_ = false;
-        identifier();
-        return;
-      }
-      if (is_digit(c)) {
-        line_start_ = false;
-        number();
-        return;
-      }
+    if (!opens_[c] && word_or_number(c)) return;
+    if (c == '\n' && !user_first_[c]) return line_end();
+    if (!stop_[c]) return plain_text();
+    if (raw_html() || open_comment()) return;
+    if (c == '\n') return line_end();
+    const bool directive = line_start_ && c == '#' && syntax_.preprocessor;
+    line_start_ = false;
+    if (directive) return preprocessor_directive();
+    if (verbatim_identifier(c) || open_literal(pos_, pos_, {}) || word_or_number(c)) return;
+    write_to(pos_ + 1);
+  }
+
+  bool word_or_number(unsigned char c) {
+    if (ident_start_[c]) {
+      line_start_ = false;
+      identifier();
+      return true;
     }
-    if (c == '\n' && !user_first_[c]) {
-      line_start_ = true;
-      write_to(pos_ + 1);
-      return;
+    if (is_digit(c)) {
+      line_start_ = false;
+      number();
+      return true;
     }
-    if (!stop_[c]) {
-      std::size_t end = pos_;
-      // Blanks at a line's start keep it a place where a directive may begin.
-      for (; line_start_ && end < text_.size() && !stop_[byte(end)]; ++end) {
-        if (!is_blank(byte(end))) line_start_ = false;
-      }
-      while (end < text_.size() && !stop_[byte(end)]) ++end;
-      write_to(end);
-      return;
+    return false;
+  }
+
+  void line_end() {
+    line_start_ = true;
+    write_to(pos_ + 1);
+  }
+
+  // Text up to the next byte at which something may begin.
+  void plain_text() {
+    std::size_t end = pos_;
+    // Blanks at a line's start keep it a place where a directive may begin.
+    for (; line_start_ && end < text_.size() && !stop_[byte(end)]; ++end) {
+      if (!is_blank(byte(end))) line_start_ = false;
     }
-    if (raw_html()) return;
-    if (user_line_comment()) {
-      carried_ = false;
-      open(ByteClass::Comment, ctx_.opts.comment_colour, State::Line);
-      write_to(pos_ + ctx_.line_comment.size());
-      return;
-    }
+    while (end < text_.size() && !stop_[byte(end)]) ++end;
+    write_to(end);
+  }
+
+  // Opens the comment whose opener stands at pos_, if any: the user's line
+  // comment and pairs first, then the language's own.
+  bool open_comment() {
+    if (user_line_comment()) return open_comment_of(State::Line, ctx_.line_comment.size(), false);
     for (std::size_t k = 0; k < ctx_.delimiters.size(); ++k) {
       const DelimiterPair& pair = ctx_.delimiters[k];
       if (!can_open(pair) || !at(pos_, pair.opener)) continue;
       pair_ = k;
-      open(ByteClass::Comment, ctx_.opts.comment_colour, State::Pair);
-      write_to(pos_ + pair.opener.size());
-      return;
+      return open_comment_of(State::Pair, pair.opener.size(), false);
     }
     if (at(pos_, syntax_.line_comment)) {
-      carried_ = syntax_.line_comment_continues;
-      open(ByteClass::Comment, ctx_.opts.comment_colour, State::Line);
-      write_to(pos_ + syntax_.line_comment.size());
-      return;
+      return open_comment_of(State::Line, syntax_.line_comment.size(), syntax_.line_comment_continues);
     }
-    if (at(pos_, syntax_.block_open)) {
-      open(ByteClass::Comment, ctx_.opts.comment_colour, State::Block);
-      write_to(pos_ + syntax_.block_open.size());
-      return;
+    if (!at(pos_, syntax_.block_open)) return false;
+    block_depth_ = 0;
+    return open_comment_of(State::Block, syntax_.block_open.size(), false);
+  }
+
+  bool open_comment_of(State state, std::size_t opener_size, bool carried) {
+    carried_ = carried;
+    open(ByteClass::Comment, ctx_.opts.comment_colour, state);
+    write_to(pos_ + opener_size);
+    return true;
+  }
+
+  // C#'s "@class": a name, never a keyword.
+  bool verbatim_identifier(unsigned char c) {
+    const char v = syntax_.verbatim_identifier;
+    if (!v || c != static_cast<unsigned char>(v) || pos_ + 1 >= text_.size() || !ident_start_[byte(pos_ + 1)]) {
+      return false;
     }
-    if (c == '\n') {
-      line_start_ = true;
-      write_to(pos_ + 1);
-      return;
-    }
-    const bool directive = line_start_ && c == '#' && syntax_.preprocessor;
-    line_start_ = false;
-    if (directive) {
-      preprocessor_directive();
-      return;
-    }
-    if (c == static_cast<unsigned char>(syntax_.verbatim_identifier) && syntax_.verbatim_identifier &&
-        pos_ + 1 < text_.size() && ident_start_[byte(pos_ + 1)]) {
-      write_to(identifier_end(pos_ + 1));
-      return;
-    }
-    if (open_literal(pos_, pos_, {})) return;
-    if (ident_start_[c]) {
-      identifier();
-      return;
-    }
-    if (is_digit(c)) {
-      number();
-      return;
-    }
-    write_to(pos_ + 1);
+    write_to(identifier_end(pos_ + 1));
+    return true;
   }
 
   std::size_t identifier_end(std::size_t i) const {
@@ -474,7 +473,7 @@ class Lexer {
   void identifier() {
     const std::size_t end = identifier_end(pos_);
     // A literal's prefix is no word: u8"..", rb'..', R"x(..)x".
-    if (end - pos_ <= 3 && end < text_.size() && quote_[byte(end)] &&
+    if (end - pos_ <= longest_prefix_ && end < text_.size() && quote_[byte(end)] &&
         open_literal(pos_, end, text_.substr(pos_, end - pos_))) {
       return;
     }
@@ -493,11 +492,7 @@ class Lexer {
   // A number is no word, and in C and C++ a ' inside it is a digit separator.
   void number() {
     std::size_t end = pos_;
-    while (end < text_.size()) {
-      const unsigned char b = byte(end);
-      if (!(ident_[b] && b < 0x80 && b != '$') && b != '.' && !(b == '\'' && syntax_.digit_separator)) break;
-      ++end;
-    }
+    while (end < text_.size() && number_[byte(end)]) ++end;
     write_to(end);
   }
 
@@ -537,25 +532,9 @@ class Lexer {
   bool open_literal(std::size_t start, std::size_t body, std::string_view prefix) {
     for (const LiteralForm& form : syntax_.literals) {
       if (!at(body, form.opener)) continue;
-      if (prefix.empty() ? !form.bare : !listed(form.prefixes, prefix, syntax_.prefixes_any_case)) continue;
+      if (prefix.empty() ? !form.bare : !listed(form.prefixes, prefix, form.prefixes_any_case)) continue;
       std::size_t open_end = body + form.opener.size();
-      if (form.end == LiteralEnd::Delimited) {
-        // The delimiter is at most 16 bytes: look no further for its '('.
-        const std::size_t length = text_.substr(std::min(open_end, text_.size()), 17).find('(');
-        if (length == std::string_view::npos) continue;
-        const std::size_t paren = open_end + length;
-        const std::string_view delim = text_.substr(open_end, length);
-        if (delim.find_first_of(" ()\\\t\v\f\n\r\"") != std::string_view::npos) continue;
-        closer_.assign(1, ')');
-        closer_.append(delim);
-        closer_.push_back('"');
-        open_end = paren + 1;
-      } else if (form.end == LiteralEnd::QuoteRun) {
-        while (open_end < text_.size() && byte(open_end) == '"') ++open_end;
-        closer_.assign(open_end - body - form.opener.find('"'), '"');
-      } else {
-        closer_ = form.closer;
-      }
+      if (!literal_closer(form, body, open_end)) continue;
       form_ = &form;
       pos_ = start;
       open(ByteClass::Literal, colours_.string_colour, State::Literal);
@@ -563,6 +542,31 @@ class Lexer {
       return true;
     }
     return false;
+  }
+
+  // The closer of the literal of `form` opened at `body`, into closer_, and
+  // where its opening ends; false when the form does not stand there.
+  bool literal_closer(const LiteralForm& form, std::size_t body, std::size_t& open_end) {
+    if (form.end == LiteralEnd::Delimited) {
+      // The delimiter is at most 16 bytes: look no further for its '('.
+      const std::size_t length = text_.substr(std::min(open_end, text_.size()), 17).find('(');
+      if (length == std::string_view::npos) return false;
+      const std::string_view delim = text_.substr(open_end, length);
+      if (delim.find_first_of(" ()\\\t\v\f\n\r\"") != std::string_view::npos) return false;
+      closer_.assign(1, ')');
+      closer_.append(delim);
+      closer_.append(form.opener);
+      open_end += length + 1;
+    } else if (form.end == LiteralEnd::QuoteRun) {
+      // The opener ends in a run of one byte; so many of it close the literal.
+      const char quote = form.opener.back();
+      const std::size_t run_start = body + form.opener.find_last_not_of(quote) + 1;
+      while (open_end < text_.size() && text_[open_end] == quote) ++open_end;
+      closer_.assign(open_end - run_start, quote);
+    } else {
+      closer_ = form.closer;
+    }
+    return true;
   }
 
   void literal_step() {
@@ -594,17 +598,26 @@ class Lexer {
     write_to(text_.size());
   }
 
-  // Inside a comment the own closer ends it, and raw HTML works as in code.
+  // Inside a comment the own closer ends it, and raw HTML works as in code;
+  // where comments nest, each opener inside needs a closer of its own.
   void block_step() {
     std::size_t i = pos_;
-    const unsigned char closer0 = static_cast<unsigned char>(syntax_.block_close[0]);
+    const std::string& closer = syntax_.block_close;
+    const std::string& opener = syntax_.block_open;
+    const auto closer0 = static_cast<unsigned char>(closer[0]);
+    const auto opener0 = static_cast<unsigned char>(syntax_.block_nests ? opener[0] : closer[0]);
     for (; i < text_.size(); ++i) {
       const unsigned char b = byte(i);
-      if (b == closer0 && at(i, syntax_.block_close)) {
-        close_at(i + syntax_.block_close.size());
-        return;
+      if (b == closer0 && at(i, closer)) {
+        if (block_depth_ == 0) return close_at(i + closer.size());
+        --block_depth_;
+        i += closer.size() - 1;
+      } else if (b == opener0 && syntax_.block_nests && at(i, opener)) {
+        ++block_depth_;
+        i += opener.size() - 1;
+      } else if ((b == '<' || b == '/') && (at(i, "<@") || at(i, "/*#"))) {
+        break;
       }
-      if ((b == '<' || b == '/') && (at(i, "<@") || at(i, "/*#"))) break;
     }
     write_to(i);
     if (i < text_.size()) raw_html();
@@ -689,6 +702,8 @@ class Lexer {
   std::array<bool, 256> stop_{};
   std::array<bool, 256> opens_{};  // bytes at which more than a word or number may begin
   std::array<bool, 256> quote_{};  // first bytes of the literals' openers
+  std::array<bool, 256> number_{};  // bytes of a number that a digit begins
+  std::size_t longest_prefix_ = 0;  // of the literals' prefixes
   std::array<bool, 256> user_first_{};  // first bytes of --line-comment and the -c openers
   static constexpr std::size_t kPendingText = 1 << 14;
   std::size_t pos_ = 0;
@@ -701,6 +716,7 @@ class Lexer {
   const LiteralForm* form_ = nullptr;  // with State::Literal
   std::string closer_;       // with State::Literal
   int dead_depth_ = 0;       // with State::Dead: the conditionals opened inside it
+  int block_depth_ = 0;      // with State::Block: the nested comments open inside it
 };
 
 }  // namespace
@@ -770,6 +786,24 @@ std::string classify_listing(std::string_view listing, const Syntax& syntax,
   ClassSink sink(listing.size());
   Lexer<ClassSink>(listing, syntax, colours, ctx, sink).run();
   return sink.take();
+}
+
+std::vector<LexedRun> lex_runs(std::string_view listing, const Syntax& syntax,
+                               const SyntaxColours& colours, const MarkupContext& ctx) {
+  ClassSink sink(listing.size());
+  Lexer<ClassSink>(listing, syntax, colours, ctx, sink).run();
+  const std::string classes = sink.take();
+  std::vector<LexedRun> runs;
+  auto start = sink.starts().begin();
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    while (start != sink.starts().end() && *start < i) ++start;
+    const bool opened = start != sink.starts().end() && *start == i;
+    if (runs.empty() || opened || static_cast<char>(runs.back().kind) != classes[i]) {
+      runs.push_back({static_cast<ByteClass>(classes[i]), i, i});
+    }
+    runs.back().end = i + 1;
+  }
+  return runs;
 }
 
 }  // namespace splice

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,49 +20,51 @@ namespace splice {
 // How a literal ends once opened.
 enum class LiteralEnd {
   Closer,     // at its closer
-  Delimited,  // at ')' + the delimiter read after the opener + '"' (C++ raw strings)
-  QuoteRun,   // at as many quotes as opened it, three or more (C# raw strings)
+  Delimited,  // at ')' + the delimiter read up to '(' + the opener (C++ raw strings)
+  QuoteRun,   // at as many of the opener's last byte as ended the opener (C# raw strings)
 };
 
 struct LiteralForm {
-  std::string_view opener = {};    // the bytes after the prefix: "\"", "'''", "@\""
-  std::string_view closer = {};    // with LiteralEnd::Closer
-  std::string_view prefixes = {};  // space separated words that may stand right before the opener
-  bool bare = true;           // it opens without a prefix too
-  bool escapes = true;        // a backslash keeps the next byte from ending it
-  bool one_line = true;       // a line end that no backslash escapes ends it
-  bool doubled_closer = false;  // the closer written twice is text ("" in @"...")
+  std::string opener;                 // the bytes after the prefix: `"`, `'''`, `@"`
+  std::string closer;                 // with LiteralEnd::Closer
+  std::vector<std::string> prefixes;  // words that may stand right before the opener
+  bool bare = true;                   // it opens without a prefix too
+  bool prefixes_any_case = false;     // "Rb" is "rb"
+  bool escapes = true;                // a backslash keeps the next byte from ending it
+  bool one_line = true;               // a line end that no backslash escapes ends it
+  bool doubled_closer = false;        // the closer written twice is text ("" in @"...")
+  bool character = false;             // a character literal; coloured as a string
   LiteralEnd end = LiteralEnd::Closer;
 };
 
-struct Syntax {
-  std::string_view name = {};
-  std::string_view extensions = {};        // space separated, each with its dot
-  std::string_view identifier_extra = {};  // identifier bytes besides letters, digits, '_', 0x80..0xff
-  std::string_view block_open = {};        // "/*", or empty
-  std::string_view block_close = {};
-  std::string_view line_comment = {};      // "//" or "#"
-  bool line_comment_continues = false;  // a backslash at its line's end carries it on
-  std::span<const LiteralForm> literals = {};  // tried in this order
-  bool prefixes_any_case = false;
-  bool digit_separator = false;       // a ' inside a number is a digit, not a quote
-  bool preprocessor = false;          // '#' first on a line opens a directive
-  std::string_view header_directives = {};  // directives whose "<...>" is a literal
-  bool if_zero_comment = false;       // "#if 0" up to its "#else", "#elif" or "#endif" is a comment
-  char verbatim_identifier = 0;       // C#'s '@': "@class" is a name, not a keyword
+// A keyword list of a language: a file of words and the section of the
+// language's words it holds ("k" keywords, "kt" type names, "nb" built-ins...).
+struct KeywordFile {
+  std::string section;
+  std::string path;
 };
 
-// The languages, in the order the help lists them.
-std::span<const Syntax* const> languages();
-
-// "c, cpp, csharp, java, javascript, python".
-std::string language_names();
-
-// The language called `name`, or none.
-const Syntax* find_syntax(std::string_view name);
-
-// The language of a source file by its name's extension, or none.
-const Syntax* syntax_for_path(std::string_view path);
+// A language as its description file gives it (docs/language-files.md).
+struct Syntax {
+  std::string name;
+  std::vector<std::string> extensions;    // each with its dot
+  std::vector<std::string> file_names;    // whole file names: "Makefile"
+  std::vector<std::string> mode_names;    // names an editor's mode line gives it
+  std::vector<std::string> interpreters;  // program names of a "#!" line
+  std::string identifier_extra;           // identifier bytes besides letters, digits, '_', 0x80..0xff
+  std::string block_open;                 // "/*", or empty
+  std::string block_close;
+  bool block_nests = false;               // an opener inside the comment needs a closer of its own
+  std::string line_comment;               // "//" or "#", or empty
+  bool line_comment_continues = false;    // a backslash at its line's end carries it on
+  std::vector<LiteralForm> literals;      // tried in this order
+  char digit_separator = 0;               // a byte inside a number that is part of it: ' in C
+  bool preprocessor = false;              // '#' first on a line opens a directive
+  std::vector<std::string> header_directives;  // directives whose "<...>" is a literal
+  bool if_zero_comment = false;           // "#if 0" up to its "#else", "#elif" or "#endif" is a comment
+  char verbatim_identifier = 0;           // C#'s '@': "@class" is a name, not a keyword
+  std::vector<KeywordFile> keyword_files;  // its own word lists, with their paths
+};
 
 // What a listed word is coloured with.
 struct ContextWord {
@@ -130,5 +131,17 @@ std::string render_syntax_listing(std::string_view listing, const Syntax& syntax
 // One class per byte of `listing`, as the lexer reads it.
 std::string classify_listing(std::string_view listing, const Syntax& syntax,
                              const SyntaxColours& colours, const MarkupContext& ctx);
+
+// A run of bytes the lexer read as one: a comment, a literal, a listed word,
+// raw HTML, or the code between them.
+struct LexedRun {
+  ByteClass kind;
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The runs of `listing`, in order, covering every byte.
+std::vector<LexedRun> lex_runs(std::string_view listing, const Syntax& syntax,
+                               const SyntaxColours& colours, const MarkupContext& ctx);
 
 }  // namespace splice

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "splice/marking.h"
+#include "splice/testing/shipped_languages.h"
 
 namespace splice {
 namespace {
+
+using testing_support::shipped_language;
+using testing_support::shipped_languages;
 
 // The listing with each run of bytes that is not code wrapped in its class
 // letter and braces: "w{int} x; m{// if}".
@@ -35,7 +39,7 @@ struct Lexed {
 };
 
 std::string lex(std::string_view lang, std::string_view text, const Lexed& setup) {
-  const Syntax* syntax = find_syntax(lang);
+  const Syntax* syntax = shipped_language(lang);
   EXPECT_NE(syntax, nullptr) << lang;
   if (!syntax) return {};
   const SyntaxColours colours{setup.words, {}};
@@ -62,8 +66,8 @@ void check(const LexCase* begin, const LexCase* end, const Lexed& setup) {
   }
 }
 
-const std::vector<std::string> kWords = {"int", "if", "return", "char", "in", "for", "not",
-                                         "class", "var", "define", "include", "float", "None"};
+const std::vector<std::string> kWords = {"int", "if", "return", "char", "in", "for", "not", "class",
+                                         "var", "define", "include", "float", "None", "true", "null"};
 
 // Every literal form of every language: escapes, the other quote inside,
 // comment syntax inside, prefixes, delimiters, literals left open.
@@ -96,6 +100,8 @@ const LexCase kLiteralCases[] = {
     {"python", "r'\\' if' bu'x'", "s{r'\\' if'} bus{'x'}"},
     {"python", "'#' if \"//\"", "s{'#'} w{if} s{\"//\"}"},
     {"python", "'open\nif", "s{'open}\nw{if}"},
+    {"json", "{\"a\\\"//\": [true, null, -1.5e3], \"if\": \"/*\"} // c\n/* in */ if",
+     "{s{\"a\\\"//\"}: [w{true}, w{null}, -1.5e3], s{\"if\"}: s{\"/*\"}} m{// c}\nm{/* in */} w{if}"},
 };
 
 TEST(SyntaxLexer, LiteralForms) {
@@ -197,17 +203,18 @@ TEST(SyntaxLexer, AutoPicksTheLanguageByExtension) {
       {"a.cxx", "cpp"},           {"a.c++", "cpp"},    {"a.hh", "cpp"},        {"a.hpp", "cpp"},
       {"a.hxx", "cpp"},           {"a.tcc", "cpp"},    {"a.ipp", "cpp"},       {"a.cs", "csharp"},
       {"A.java", "java"},         {"a.js", "javascript"}, {"a.mjs", "javascript"},
-      {"a.cjs", "javascript"},    {"a.py", "python"},  {"a.pyw", "python"},    {"a.txt", ""},
+      {"a.cjs", "javascript"},    {"a.json", "json"},  {"x/Pipfile.lock", "json"},
+      {"a.py", "python"},         {"a.pyw", "python"}, {"a.txt", ""},
       {"Makefile", ""},           {".c", ""},          {"a.c.bak", ""},        {"dir.c/a", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const Syntax* s = syntax_for_path(c.path);
-    EXPECT_EQ(c.want, s ? s->name : std::string_view());
+    const Syntax* s = shipped_languages().for_path(c.path);
+    EXPECT_EQ(c.want, s ? s->name : std::string());
   }
-  EXPECT_EQ("c, cpp, csharp, java, javascript, python", language_names());
-  EXPECT_EQ(nullptr, find_syntax("auto"));
-  EXPECT_EQ(nullptr, find_syntax("C"));
+  EXPECT_EQ("c, cpp, csharp, java, javascript, json, python", shipped_languages().names());
+  EXPECT_EQ(nullptr, shipped_language("auto"));
+  EXPECT_EQ(nullptr, shipped_language("C"));
 }
 
 // What the page shows: the default form's bytes, with keywords and comments
@@ -219,7 +226,7 @@ TEST(SyntaxListing, WritesTheDefaultFormsColours) {
   opts.line_numbers = true;
   const DelimiterTable delimiters;
   const MarkupContext ctx{opts, delimiters, 2};
-  const Syntax& c = *find_syntax("c");
+  const Syntax& c = *shipped_language("c");
   RenderState st;
   EXPECT_EQ(
       "<font color=\"#008000\">001</font>&nbsp;&nbsp;<font color=\"#0000ff\">int</font>&nbsp;"
@@ -243,7 +250,7 @@ TEST(SyntaxListing, PlainTextAsTheDefaultForm) {
   RenderState want_st;
   std::string want;
   render_listing(text, ctx, want_st, want);
-  for (const Syntax* s : languages()) {
+  for (const Syntax* s : shipped_languages().all()) {
     SCOPED_TRACE(s->name);
     RenderState st;
     EXPECT_EQ(want, render_syntax_listing(text, *s, {words, {}}, ctx, st));
@@ -260,7 +267,7 @@ TEST(SyntaxListing, BlocksMakeTheSamePage) {
   const MarkupContext ctx{opts, delimiters, 0};
   std::string text;
   for (int i = 0; i < 200; ++i) text += "int a; /* int */ \"s\" // x\n";
-  for (const Syntax* s : languages()) {
+  for (const Syntax* s : shipped_languages().all()) {
     RenderState whole_st;
     const std::string whole = render_syntax_listing(text, *s, {words, {}}, ctx, whole_st);
     RenderState st;

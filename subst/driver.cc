@@ -13,6 +13,7 @@
 #include "splice/marking.h"
 #include "splice/page_run.h"
 #include "splice/render.h"
+#include "splice/syntax_check.h"
 #include "subst/options_table.h"
 
 namespace subst {
@@ -341,6 +342,10 @@ int run(const std::vector<std::string>& command_line, SubstVariant variant, spli
 
 int run_subst(const std::vector<std::string>& command_line, SubstVariant variant,
               std::ostream& console, std::ostream& err) {
+  if (const std::optional<int> checked =
+          splice::run_syntax_check(command_line, program_name(variant), console, err)) {
+    return *checked;
+  }
   return splice::run_guarded(program_name(variant), console, err, [&](splice::Status& status) {
     return run(command_line, variant, status);
   });

@@ -417,7 +417,7 @@ TEST_F(RunSubstTest, DepfileNamesTheShippedListItRead) {
   std::filesystem::create_directory(dir_.path("src"));
   dir_.write("src/a.c", "int x;\n");
   const std::string keys = dir_.write("k.txt", "x");
-  const std::string shipped = platform::program_directory() + "/../share/listing-tools/keywords/c.txt";
+  const std::string shipped = platform::program_directory() + "/../share/listing-tools/languages/c.txt";
   ASSERT_TRUE(std::filesystem::exists(shipped));
   const std::string depfile = "--depfile=" + dir_.path("p.d");
   const std::string rule = dir_.path("p.html") + ": " + page + " " + dir_.path("src") + "/a.c ";

@@ -82,13 +82,22 @@ constexpr platform::OptionHelp kOptions[] = {
     {"--mark-colour=RRGGBB", "the marked lines' background (default ffff99)"},
     {"--syntax=LANG",
      "read the source as LANG: c, cpp, csharp, java, javascript,\n"
-     "python, or auto (by the source's extension; any other keeps\n"
-     "the default rules, with a warning). Words are coloured only\n"
-     "as whole identifiers in code, never in comments, literals or\n"
-     "directive words; without -m the list shipped for LANG is\n"
+     "json, python, a language of --language-dir, or auto (by the\n"
+     "source's name or extension; any other keeps the default\n"
+     "rules, with a warning). Words are coloured only as whole\n"
+     "identifiers in code, never in comments, literals or\n"
+     "directive words; without -m the lists shipped for LANG are\n"
      "used. JavaScript regular expressions are not recognised; the\n"
      "manual page says what each language recognises (default: the\n"
      "default rules)"},
+    {"--syntax=FILE.lang", "read the source as the language described in FILE.lang"},
+    {"--language-dir=DIR",
+     "with --syntax, read the language descriptions (*.lang) of\n"
+     "DIR too; they win over the shipped ones"},
+    {"--syntax-check=FILE SAMPLE",
+     "print each token of SAMPLE as the language FILE (a .lang\n"
+     "file or a language's name) reads it, one a line with its\n"
+     "kind, and write no page"},
     {"--string-colour=RRGGBB",
      "with --syntax, the colour of string and character literals\n"
      "(default: the text's colour)"},
@@ -101,6 +110,7 @@ constexpr char kHead[] =
     "usage: PROG TEMPLATE SOURCEDIR [NAME [OPTION...]] [--check]\n"
     "       PROG TEMPLATE SOURCEDIR --all [OPTION...] [--check]\n"
     "       PROG --print-css [OPTION...]\n"
+    "       PROG --syntax-check=FILE SAMPLE [--language-dir=DIR]\n"
     "       PROG --help | --version\n"
     "\n"
     "Splices a coloured HTML listing of the source file SOURCEDIR\\NAME into the\n"

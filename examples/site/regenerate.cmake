@@ -6,7 +6,8 @@
 #   cmake -DSUBST=build/release/bin/subst -P examples/site/regenerate.cmake
 # An output page without a template page (x.html without x.htm) is rewritten
 # in place: regenerating it must leave it as it is.
-# SITE_DIR (default: this folder) and KEYWORDS (default: its ../keywords) let
+# SITE_DIR (default: this folder) and KEYWORDS (default: the shipped lists in
+# ../../share/listing-tools/languages) let
 # a test regenerate a copy elsewhere.
 cmake_minimum_required(VERSION 3.21)
 
@@ -17,7 +18,7 @@ if(NOT DEFINED SITE_DIR)
   set(SITE_DIR ${CMAKE_CURRENT_LIST_DIR})
 endif()
 if(NOT DEFINED KEYWORDS)
-  set(KEYWORDS ${SITE_DIR}/../keywords)
+  set(KEYWORDS ${CMAKE_CURRENT_LIST_DIR}/../../share/listing-tools/languages)
 endif()
 
 function(run_subst)

@@ -61,8 +61,8 @@ std::string option_key(std::string_view spelling) {
   return std::string(spelling.substr(0, end));
 }
 
-std::set<std::string> manual_page_options(std::string_view page) {
-  std::set<std::string> keys;
+std::multiset<std::string> manual_page_options(std::string_view page) {
+  std::multiset<std::string> keys;
   bool in_options = false;
   int depth = 0;
   bool heading_next = false;
@@ -100,10 +100,15 @@ std::set<std::string> markdown_options(std::string_view markdown) {
 
 std::vector<std::string> help_table_drift(const platform::HelpTable& table, std::string_view page) {
   std::vector<std::string> drift;
-  std::set<std::string> page_keys = manual_page_options(page);
+  // Two spellings of one option (--syntax=LANG, --syntax=FILE.lang) take an
+  // entry each.
+  std::multiset<std::string> page_keys = manual_page_options(page);
   const auto take = [&](std::string_view spelling) {
-    if (page_keys.erase(option_key(spelling)) == 0) {
+    const auto entry = page_keys.find(option_key(spelling));
+    if (entry == page_keys.end()) {
       drift.push_back("'" + std::string(spelling) + "' has no entry in the manual page");
+    } else {
+      page_keys.erase(entry);
     }
   };
   for (const platform::OptionHelp& option : table.options) {

@@ -23,8 +23,9 @@ std::string read_project_file(std::string_view path);
 std::string option_key(std::string_view spelling);
 
 // The keys of the options that a manual page's OPTIONS section has an entry
-// for: the bold first word of each .TP heading outside .RS blocks.
-std::set<std::string> manual_page_options(std::string_view page);
+// for: the bold first word of each .TP heading outside .RS blocks, once per
+// entry.
+std::multiset<std::string> manual_page_options(std::string_view page);
 
 // The keys of the options that the first column of a Markdown file's tables
 // names in backquotes.

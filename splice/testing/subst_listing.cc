@@ -13,6 +13,7 @@
 #include "splice/region.h"
 #include "splice/line_list.h"
 #include "splice/syntax.h"
+#include "splice/testing/shipped_languages.h"
 #include "splice/template.h"
 #include "splice/text_edit.h"
 #include "splice/text_layout.h"
@@ -70,7 +71,8 @@ std::optional<std::string> render_subst_page(std::string_view source,
   splice::OutputForm form;
   if (settings.pre) form.format = splice::ListingFormat::Pre;
   form.classes = settings.classes;
-  const splice::Syntax* syntax = settings.syntax.empty() ? nullptr : splice::find_syntax(settings.syntax);
+  const splice::Syntax* syntax =
+      settings.language ? settings.language : settings.syntax.empty() ? nullptr : shipped_language(settings.syntax);
   splice::WordTables words;
   if (syntax) {
     // Read as its language, the listing is coloured as it is rendered.
@@ -209,6 +211,7 @@ std::string describe(std::string_view source, const SubstSettings& settings) {
   if (settings.pre) out += settings.classes ? "\n  --classes" : "\n  --format=pre";
   if (!settings.mark_lines.empty()) out += "\n  --mark-lines=" + settings.mark_lines;
   if (!settings.syntax.empty()) out += "\n  --syntax=" + settings.syntax;
+  if (settings.language) out += "\n  --syntax=FILE.lang (" + settings.language->name + ")";
   if (!settings.string_colour.empty()) out += "\n  --string-colour=" + settings.string_colour;
   return out;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "splice/syntax.h"
 #include "splice/testing/listing_soundness.h"
 
 namespace testing_support {
@@ -31,6 +32,7 @@ struct SubstSettings {
   std::string mark_lines;                               // --mark-lines, empty: none
   bool one_sweep = true;  // false: the keyword passes take a sweep for every word
   std::string syntax;                                   // --syntax=LANG, empty: the default rules
+  const splice::Syntax* language = nullptr;             // a language of no name: --syntax=FILE.lang
   std::string string_colour;                            // --string-colour, empty: none
 };
 

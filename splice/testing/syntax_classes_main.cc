@@ -1,6 +1,7 @@
 // Test tool: the class of each byte of a source as --syntax reads it, for the
 // corpus test that compares the lexer with a reference lexer.
-// usage: syntax_classes LANG KEYWORDS FILE...   For each FILE it writes the
+// usage: syntax_classes LANG KEYWORDS FILE...   LANG is a shipped language's
+// name or a description file's path. For each FILE it writes the
 // length of its listing text, a line end, one class letter per byte (see
 // splice::ByteClass) and a line end. The text is the file as a listing gets
 // it: cut at its first zero byte, then read in text mode.
@@ -11,6 +12,7 @@
 
 #include "platform/file_io.h"
 #include "splice/marking.h"
+#include "splice/language_set.h"
 #include "splice/syntax.h"
 #include "splice/text_edit.h"
 
@@ -19,7 +21,13 @@ int main(int argc, char** argv) {
     std::cerr << "usage: syntax_classes LANG KEYWORDS FILE...\n";
     return 2;
   }
-  const splice::Syntax* syntax = splice::find_syntax(argv[1]);
+  splice::RunLanguages languages;
+  splice::LanguageError error;
+  if (!languages.load(argv[1], {}, error)) {
+    std::cerr << "syntax_classes: " << error.message << '\n';
+    return 1;
+  }
+  const splice::Syntax* syntax = languages.for_source({});
   std::vector<std::string> words;
   std::string err;
   if (!syntax || !splice::load_word_list(argv[2], words, err)) {

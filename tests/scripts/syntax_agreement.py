@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Compares the lexer of --syntax with Pygments on real files.
 
-For a sample of the system's C headers (c), C++ headers (cpp) or Python
-library (python), it takes the class of every byte from both lexers (code,
+For a sample of the system's C headers (c), C++ headers (cpp), Python
+library (python) or JSON files under /usr/share and /usr/lib/node_modules
+(json), it takes the class of every byte from both lexers (code,
 comment, literal) and measures
   - words: the listed words that one of the two colours: coloured by the
     lexer (a run of class 'w' from tests' syntax_classes tool) or standing as
@@ -20,7 +21,8 @@ must be installed, not passed over.
 The reference's code, comment and literal: Comment.* is comment except
 Comment.Preproc (the preprocessor's own text, which is code but for its
 directive word) and Comment.PreprocFile (an include's file name: literal);
-String.* is literal; the rest is code. Pygments keeps a macro's body in one
+String.* is literal (and in JSON a member's name, Name.Tag, which is a
+string by the language's grammar); the rest is code. Pygments keeps a macro's body in one
 Comment.Preproc token, so this script splits its "..." and '...' literals
 out itself.
 """
@@ -35,8 +37,8 @@ import sys
 
 try:
     from pygments.lexers import (CLexer, CppLexer, CSharpLexer, JavaLexer, JavascriptLexer,
-                                 PythonLexer)
-    from pygments.token import Comment, String
+                                 JsonLexer, PythonLexer)
+    from pygments.token import Comment, Name, String
 except ImportError:
     print("Pygments not installed (python3-pygments): skipped")
     sys.exit(77)
@@ -54,6 +56,9 @@ def corpus(lang):
     elif lang == "cpp":
         files = [f for f in glob.glob("/usr/include/c++/**/*", recursive=True) if os.path.isfile(f)]
         files += glob.glob("/usr/include/**/*.hpp", recursive=True)
+    elif lang == "json":
+        files = [f for top in ("/usr/share", "/usr/lib/node_modules")
+                 for f in glob.glob(top + "/**/*.json", recursive=True)]
     else:
         files = glob.glob("/usr/lib/python3*/**/*.py", recursive=True)
     return sorted(f for f in files if os.path.isfile(f) and not os.path.islink(f))
@@ -61,7 +66,7 @@ def corpus(lang):
 
 def reference_lexer(lang):
     cls = {"c": CLexer, "cpp": CppLexer, "csharp": CSharpLexer, "java": JavaLexer,
-           "javascript": JavascriptLexer, "python": PythonLexer}[lang]
+           "javascript": JavascriptLexer, "json": JsonLexer, "python": PythonLexer}[lang]
     return cls(stripnl=False, ensurenl=False, stripall=False)
 
 
@@ -124,7 +129,7 @@ def reference_classes(lexer, text):
             cls = "c"
         elif token in Comment:
             cls = "m"
-        elif token in String:
+        elif token in String or token in Name.Tag and isinstance(lexer, JsonLexer):
             cls = "s"
         else:
             cls = "c"
@@ -196,13 +201,14 @@ def line_of(data, pos):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tool", required=True)
-    ap.add_argument("--lang", required=True, choices=["c", "cpp", "python"])
+    ap.add_argument("--lang", required=True, choices=["c", "cpp", "json", "python"])
     ap.add_argument("--keywords", required=True)
     ap.add_argument("--files", type=int, default=150, help="how many files to sample")
     ap.add_argument("--seed", type=int, default=21)
     ap.add_argument("--max-size", type=int, default=150_000)
     ap.add_argument("--min-words", type=float, default=99.5)
     ap.add_argument("--min-comments", type=float, default=99.95)
+    ap.add_argument("--min-literals", type=float, default=0.0)
     ap.add_argument("--show", type=int, default=12)
     args = ap.parse_args()
 
@@ -279,6 +285,10 @@ def main():
             if os_ or rs:
                 literal_any += 1
                 literal_both += os_ and rs
+                if os_ != rs and len(shown) < args.show and (k == 0 or (ours[k - 1] == "s") != os_ or (ref[k - 1] == "s") != rs):
+                    line, source = line_of(data, k)
+                    who = "literal, reference: not" if os_ else "not literal, reference: literal"
+                    shown.append(f"  byte {k} {who}: {f}:{line}: {source}")
         exact_files += disagreements == 0
 
     def pct(a, b):
@@ -293,9 +303,11 @@ def main():
           f"{raw_html} sources asking for raw HTML left out")
     for s in shown:
         print(s)
-    ok = words >= args.min_words and comments >= args.min_comments
+    literals = pct(literal_both, literal_any)
+    ok = words >= args.min_words and comments >= args.min_comments and literals >= args.min_literals
     if not ok:
-        print(f"FAILED: words must agree at least {args.min_words}%, comment bytes {args.min_comments}%")
+        print(f"FAILED: words must agree at least {args.min_words}%, comment bytes {args.min_comments}%, "
+              f"literal bytes {args.min_literals}%")
     return 0 if ok else 1
 
 

@@ -1,0 +1,360 @@
+// The parser of language description files: each line a field name and its
+// values, separated by blanks; a line whose first byte that is no blank is
+// '#' is a comment. Every field is checked as it is read, so that the lexer
+// only ever meets descriptions it can read.
+
+#include "splice/language_file.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
+namespace splice {
+
+namespace {
+
+using Words = std::span<const std::string_view>;
+
+constexpr std::size_t kLongestToken = 16;  // openers, closers and prefixes
+constexpr std::size_t kLongestName = 32;
+
+constexpr std::string_view kSections[] = {"k", "kc", "kd", "kn", "kp", "kr", "kt", "nb", "bp"};
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_printable(char c) { return c > ' ' && c < 0x7f; }
+
+// Printable ASCII bytes, at least one and at most `longest`.
+bool printable_token(std::string_view word, std::size_t longest) {
+  return !word.empty() && word.size() <= longest && std::all_of(word.begin(), word.end(), is_printable);
+}
+
+// A byte that may stand beside letters without being one: '$', '@', '\''.
+bool is_sign(std::string_view word) {
+  return word.size() == 1 && is_printable(word[0]) && !is_letter(word[0]) && !is_digit(word[0]) &&
+         word[0] != '_';
+}
+
+// A prefix is read as an identifier is: a letter or '_' first.
+bool is_prefix(std::string_view word) {
+  if (word.empty() || word.size() > kLongestToken || is_digit(word[0])) return false;
+  return std::all_of(word.begin(), word.end(), [](char c) { return is_letter(c) || is_digit(c) || c == '_'; });
+}
+
+bool is_name(std::string_view word) {
+  const bool lower_or_digit = !word.empty() && ((word[0] >= 'a' && word[0] <= 'z') || is_digit(word[0]));
+  if (!lower_or_digit || word.size() > kLongestName) return false;
+  return std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || is_digit(c) || c == '_' || c == '+' || c == '-';
+  });
+}
+
+// "a,b,c" as its words; an empty word makes it none.
+std::optional<std::vector<std::string>> comma_list(std::string_view text) {
+  std::vector<std::string> words;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    words.emplace_back(text.substr(0, comma));
+    if (words.back().empty()) return std::nullopt;
+    if (comma == std::string_view::npos) return words;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+class DescriptionParser {
+ public:
+  DescriptionParser(std::string_view path, const BaseLookup& base_of) : path_(path), base_of_(base_of) {}
+
+  // False with `why_` at the first line that breaks the format.
+  bool parse(std::string_view text) {
+    std::vector<std::string_view> words;
+    while (!text.empty()) {
+      ++line_;
+      const std::size_t lf = text.find('\n');
+      std::string_view line = text.substr(0, lf);
+      text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (!split(line, words)) return false;
+      if (!words.empty() && !words[0].starts_with('#') && !take_line(words)) return false;
+    }
+    if (syntax_.name.empty()) {
+      ++line_;
+      return fail("expected a 'name' line, got the end of the file");
+    }
+    return true;
+  }
+
+  Syntax take() { return std::move(syntax_); }
+  const std::string& why() const { return why_; }
+
+ private:
+  struct Field {
+    std::string_view name;
+    bool repeats;
+    bool (DescriptionParser::*take)(std::string_view field, Words values);
+  };
+  static const std::array<Field, 15>& fields() {
+    static const std::array<Field, 15> kFields = {{
+      {"name", false, &DescriptionParser::take_name},
+      {"base", false, &DescriptionParser::take_base},
+      {"extensions", false, &DescriptionParser::take_names},
+      {"files", false, &DescriptionParser::take_names},
+      {"modes", false, &DescriptionParser::take_names},
+      {"interpreters", false, &DescriptionParser::take_names},
+      {"identifier-bytes", false, &DescriptionParser::take_identifier_bytes},
+      {"line-comment", false, &DescriptionParser::take_line_comment},
+      {"block-comment", false, &DescriptionParser::take_block_comment},
+      {"string", true, &DescriptionParser::take_literal},
+      {"char", true, &DescriptionParser::take_literal},
+      {"digit-separator", false, &DescriptionParser::take_sign},
+      {"verbatim-identifier", false, &DescriptionParser::take_sign},
+      {"preprocessor", false, &DescriptionParser::take_preprocessor},
+      {"keywords", true, &DescriptionParser::take_keywords},
+    }};
+    return kFields;
+  }
+
+  bool fail(const std::string& what) {
+    why_ = path_ + ":" + std::to_string(line_) + ": " + what;
+    return false;
+  }
+
+  // The blank-separated words of a line; false on a control byte.
+  bool split(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    for (std::size_t i = 0; i < line.size();) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      if (c == ' ' || c == '\t') {
+        ++i;
+        continue;
+      }
+      if (c < ' ' || c == 0x7f) return fail("expected printable text, got the control byte " + std::to_string(c));
+      const std::size_t end = std::min(line.find_first_of(" \t", i), line.size());
+      words.push_back(line.substr(i, end - i));
+      i = end;
+    }
+    return true;
+  }
+
+  bool take_line(Words words) {
+    const std::string_view name = words[0];
+    const auto& all = fields();
+    const auto field = std::find_if(all.begin(), all.end(), [&](const Field& f) { return f.name == name; });
+    if (field == all.end()) {
+      std::string known;
+      for (const Field& f : all) known += (known.empty() ? "" : ", ") + std::string(f.name);
+      return fail("expected a field (" + known + "), got " + quoted(name));
+    }
+    if (given_.empty() && name != "name") return fail("expected 'name' as the first field, got " + quoted(name));
+    if (name == "base" && given_.size() != 1) return fail("expected 'base' right after 'name'");
+    const auto before = std::find_if(given_.begin(), given_.end(), [&](const auto& g) { return g.first == name; });
+    if (before != given_.end() && !field->repeats) {
+      return fail("expected " + quoted(name) + " once, got it again (first at line " +
+                  std::to_string(before->second) + ")");
+    }
+    if (before == given_.end()) given_.emplace_back(name, line_);
+    return (this->*field->take)(name, words.subspan(1));
+  }
+
+  bool take_name(std::string_view, Words values) {
+    if (values.size() != 1 || !is_name(values[0])) {
+      return fail("expected one name of lower-case letters, digits, '_', '+' and '-' after 'name'");
+    }
+    if (values[0] == "auto") return fail("expected a name other than 'auto', which --syntax reads itself");
+    syntax_.name = std::string(values[0]);
+    return true;
+  }
+
+  // A description built on another reads text as the other does; what it
+  // names (its extensions, its lists) is its own.
+  bool take_base(std::string_view, Words values) {
+    const Syntax* base = values.size() == 1 && base_of_ ? base_of_(values[0]) : nullptr;
+    if (!base) return fail("expected the name of a known language after 'base'");
+    const std::string name = syntax_.name;
+    syntax_ = *base;
+    syntax_.name = name;
+    syntax_.extensions.clear();
+    syntax_.file_names.clear();
+    syntax_.mode_names.clear();
+    syntax_.interpreters.clear();
+    syntax_.keyword_files.clear();
+    base_literals_ = !syntax_.literals.empty();
+    return true;
+  }
+
+  bool take_names(std::string_view field, Words values) {
+    std::vector<std::string>& into = field == "extensions" ? syntax_.extensions
+                                     : field == "files"    ? syntax_.file_names
+                                     : field == "modes"    ? syntax_.mode_names
+                                                           : syntax_.interpreters;
+    if (values.empty()) return fail("expected at least one value after " + quoted(field));
+    for (const std::string_view v : values) {
+      if (v.find_first_of("/\\") != std::string_view::npos) {
+        return fail("expected names without '/' or '\\' after " + quoted(field) + ", got " + quoted(v));
+      }
+      if (field == "extensions" && (v.size() < 2 || v[0] != '.')) {
+        return fail("expected extensions that begin with '.', got " + quoted(v));
+      }
+      into.emplace_back(v);
+    }
+    return true;
+  }
+
+  bool take_identifier_bytes(std::string_view, Words values) {
+    if (values.size() != 1 || !std::all_of(values[0].begin(), values[0].end(), [](char c) {
+          return is_sign(std::string_view(&c, 1));
+        })) {
+      return fail("expected one word of signs (no letters, digits or '_') after 'identifier-bytes'");
+    }
+    syntax_.identifier_extra = std::string(values[0]);
+    return true;
+  }
+
+  bool take_line_comment(std::string_view, Words values) {
+    const bool flagged = values.size() == 2 && values[1] == "continued";
+    if (values.empty() || values.size() > 2 || (values.size() == 2 && !flagged) ||
+        !printable_token(values[0], kLongestToken)) {
+      return fail("expected an opener and maybe 'continued' after 'line-comment'");
+    }
+    syntax_.line_comment = std::string(values[0]);
+    syntax_.line_comment_continues = flagged;
+    return true;
+  }
+
+  bool take_block_comment(std::string_view, Words values) {
+    const bool flagged = values.size() == 3 && values[2] == "nested";
+    if (values.size() < 2 || values.size() > 3 || (values.size() == 3 && !flagged) ||
+        !printable_token(values[0], kLongestToken) || !printable_token(values[1], kLongestToken)) {
+      return fail("expected an opener, a closer and maybe 'nested' after 'block-comment'");
+    }
+    syntax_.block_open = std::string(values[0]);
+    syntax_.block_close = std::string(values[1]);
+    syntax_.block_nests = flagged;
+    return true;
+  }
+
+  bool take_literal(std::string_view field, Words values) {
+    const bool character = field == "char";
+    const std::string_view ends = character ? "a closer" : "a closer, 'delimited' or 'quote-run'";
+    if (values.size() < 2 || !printable_token(values[0], kLongestToken) ||
+        !printable_token(values[1], kLongestToken)) {
+      return fail("expected an opener and " + std::string(ends) + " after " + quoted(field));
+    }
+    LiteralForm form;
+    form.opener = std::string(values[0]);
+    form.character = character;
+    if (!character && values[1] == "delimited") {
+      form.end = LiteralEnd::Delimited;
+    } else if (!character && values[1] == "quote-run") {
+      form.end = LiteralEnd::QuoteRun;
+    } else {
+      form.closer = std::string(values[1]);
+    }
+    for (const std::string_view flag : values.subspan(2)) {
+      if (!take_literal_flag(field, flag, form)) return false;
+    }
+    return add_literal(field, form);
+  }
+
+  bool take_literal_flag(std::string_view field, std::string_view flag, LiteralForm& form) {
+    if (flag == "prefix-only") {
+      form.bare = false;
+    } else if (flag == "any-case") {
+      form.prefixes_any_case = true;
+    } else if (flag == "no-escapes") {
+      form.escapes = false;
+    } else if (flag == "multi-line") {
+      form.one_line = false;
+    } else if (flag == "doubled" && form.end == LiteralEnd::Closer) {
+      form.doubled_closer = true;
+    } else if (flag.starts_with("prefixes=")) {
+      const std::optional<std::vector<std::string>> words = comma_list(flag.substr(9));
+      if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
+        return fail("expected prefixes of letters, digits and '_' after 'prefixes=', got " + quoted(flag));
+      }
+      form.prefixes = *words;
+    } else {
+      return fail("expected a flag of " + quoted(field) +
+                  " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled), got " + quoted(flag));
+    }
+    return true;
+  }
+
+  bool add_literal(std::string_view field, const LiteralForm& form) {
+    if (form.prefixes.empty() && (!form.bare || form.prefixes_any_case)) {
+      return fail("expected 'prefixes=' with 'prefix-only' or 'any-case' in " + quoted(field));
+    }
+    // The description's own forms replace those of its base.
+    if (base_literals_) syntax_.literals.clear();
+    base_literals_ = false;
+    syntax_.literals.push_back(form);
+    return true;
+  }
+
+  bool take_sign(std::string_view field, Words values) {
+    if (values.size() != 1 || !is_sign(values[0])) {
+      return fail("expected one byte that is no letter, digit or '_' after " + quoted(field));
+    }
+    (field == "digit-separator" ? syntax_.digit_separator : syntax_.verbatim_identifier) = values[0][0];
+    return true;
+  }
+
+  bool take_preprocessor(std::string_view, Words values) {
+    if (values.empty() || values[0] != "#") return fail("expected '#' after 'preprocessor'");
+    syntax_.preprocessor = true;
+    syntax_.if_zero_comment = false;
+    syntax_.header_directives.clear();
+    for (const std::string_view flag : values.subspan(1)) {
+      std::optional<std::vector<std::string>> words;
+      if (flag == "if-zero") {
+        syntax_.if_zero_comment = true;
+      } else if (flag.starts_with("headers=") && (words = comma_list(flag.substr(8))) &&
+                 std::all_of(words->begin(), words->end(), is_prefix)) {
+        syntax_.header_directives = *words;
+      } else {
+        return fail("expected 'if-zero' or 'headers=' with directive names after 'preprocessor #', got " +
+                    quoted(flag));
+      }
+    }
+    return true;
+  }
+
+  // A list's file is found beside the description.
+  bool take_keywords(std::string_view, Words values) {
+    const bool known = values.size() == 2 &&
+                       std::find(std::begin(kSections), std::end(kSections), values[0]) != std::end(kSections);
+    if (!known) return fail("expected a section (k, kc, kd, kn, kp, kr, kt, nb, bp) and a file after 'keywords'");
+    for (const KeywordFile& k : syntax_.keyword_files) {
+      if (k.section == values[0]) return fail("expected the section " + quoted(values[0]) + " once");
+    }
+    const std::size_t slash = path_.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+    syntax_.keyword_files.push_back({std::string(values[0]), folder + std::string(values[1])});
+    return true;
+  }
+
+  std::string path_;
+  const BaseLookup& base_of_;
+  std::size_t line_ = 0;
+  std::vector<std::pair<std::string_view, std::size_t>> given_;  // each field given, at its first line
+  bool base_literals_ = false;  // the literal forms are still the base's
+  Syntax syntax_;
+  std::string why_;
+};
+
+}  // namespace
+
+std::optional<Syntax> parse_language(std::string_view text, std::string_view path,
+                                     const BaseLookup& base_of, std::string& why) {
+  DescriptionParser parser(path, base_of);
+  if (!parser.parse(text)) {
+    why = parser.why();
+    return std::nullopt;
+  }
+  return parser.take();
+}
+
+}  // namespace splice

@@ -1,0 +1,164 @@
+#include "splice/language_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "splice/testing/shipped_languages.h"
+
+namespace splice {
+namespace {
+
+std::optional<Syntax> parse(std::string_view text, std::string& why) {
+  const BaseLookup base_of = [](std::string_view name) { return testing_support::shipped_language(name); };
+  return parse_language(text, "dir/x.lang", base_of, why);
+}
+
+// Each malformed description and the exact message of its first fault.
+TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"", "dir/x.lang:1: expected a 'name' line, got the end of the file"},
+      {"# only a comment\n\n", "dir/x.lang:3: expected a 'name' line, got the end of the file"},
+      {"extensions .x\nname x\n", "dir/x.lang:1: expected 'name' as the first field, got 'extensions'"},
+      {"name x\nname y\n", "dir/x.lang:2: expected 'name' once, got it again (first at line 1)"},
+      {"name\n", "dir/x.lang:1: expected one name of lower-case letters, digits, '_', '+' and '-' after 'name'"},
+      {"name C\n", "dir/x.lang:1: expected one name of lower-case letters, digits, '_', '+' and '-' after 'name'"},
+      {"name a b\n", "dir/x.lang:1: expected one name of lower-case letters, digits, '_', '+' and '-' after 'name'"},
+      {"name auto\n", "dir/x.lang:1: expected a name other than 'auto', which --syntax reads itself"},
+      {"name x\ncomment //\n",
+       "dir/x.lang:2: expected a field (name, base, extensions, files, modes, interpreters, identifier-bytes, "
+       "line-comment, block-comment, string, char, digit-separator, verbatim-identifier, preprocessor, "
+       "keywords), got 'comment'"},
+      {"name x\nextensions\n", "dir/x.lang:2: expected at least one value after 'extensions'"},
+      {"name x\nextensions c\n", "dir/x.lang:2: expected extensions that begin with '.', got 'c'"},
+      {"name x\nextensions .\n", "dir/x.lang:2: expected extensions that begin with '.', got '.'"},
+      {"name x\nfiles a/Makefile\n",
+       "dir/x.lang:2: expected names without '/' or '\\' after 'files', got 'a/Makefile'"},
+      {"name x\nextensions .a\nextensions .b\n",
+       "dir/x.lang:3: expected 'extensions' once, got it again (first at line 2)"},
+      {"name x\nbase nothing\n", "dir/x.lang:2: expected the name of a known language after 'base'"},
+      {"name x\nextensions .x\nbase c\n", "dir/x.lang:3: expected 'base' right after 'name'"},
+      {"name x\nidentifier-bytes a$\n",
+       "dir/x.lang:2: expected one word of signs (no letters, digits or '_') after 'identifier-bytes'"},
+      {"name x\nline-comment\n", "dir/x.lang:2: expected an opener and maybe 'continued' after 'line-comment'"},
+      {"name x\nline-comment // more\n",
+       "dir/x.lang:2: expected an opener and maybe 'continued' after 'line-comment'"},
+      {"name x\nblock-comment /*\n",
+       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
+      {"name x\nblock-comment /* */ nest\n",
+       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
+      {"name x\nblock-comment /*****************/ */\n",
+       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
+      {"name x\nstring \"\n", "dir/x.lang:2: expected an opener and a closer, 'delimited' or 'quote-run' after 'string'"},
+      {"name x\nchar '\n", "dir/x.lang:2: expected an opener and a closer after 'char'"},
+      {"name x\nstring \" \" single-line\n",
+       "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
+       "doubled), got 'single-line'"},
+      {"name x\nstring \" quote-run doubled\n",
+       "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
+       "doubled), got 'doubled'"},
+      {"name x\nstring \" \" prefixes=L,,u\n",
+       "dir/x.lang:2: expected prefixes of letters, digits and '_' after 'prefixes=', got 'prefixes=L,,u'"},
+      {"name x\nstring \" \" prefixes=8u\n",
+       "dir/x.lang:2: expected prefixes of letters, digits and '_' after 'prefixes=', got 'prefixes=8u'"},
+      {"name x\nstring \" \" prefix-only\n",
+       "dir/x.lang:2: expected 'prefixes=' with 'prefix-only' or 'any-case' in 'string'"},
+      {"name x\ndigit-separator ''\n",
+       "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'digit-separator'"},
+      {"name x\nverbatim-identifier _\n",
+       "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'verbatim-identifier'"},
+      {"name x\npreprocessor\n", "dir/x.lang:2: expected '#' after 'preprocessor'"},
+      {"name x\npreprocessor # if-0\n",
+       "dir/x.lang:2: expected 'if-zero' or 'headers=' with directive names after 'preprocessor #', got 'if-0'"},
+      {"name x\nkeywords x.txt\n",
+       "dir/x.lang:2: expected a section (k, kc, kd, kn, kp, kr, kt, nb, bp) and a file after 'keywords'"},
+      {"name x\nkeywords k a.txt\nkeywords k b.txt\n", "dir/x.lang:3: expected the section 'k' once"},
+      {"name x\nstring \x01 \"\n", "dir/x.lang:2: expected printable text, got the control byte 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string why;
+    EXPECT_FALSE(parse(c.text, why));
+    EXPECT_EQ(c.message, why);
+  }
+}
+
+TEST(LanguageFile, ReadsEveryField) {
+  std::string why;
+  const std::optional<Syntax> s = parse(
+      "# a comment line\r\n"
+      "name  demo\r\n"
+      "extensions .d .di\n"
+      "files Demofile\n"
+      "modes demo\n"
+      "interpreters demo3 demo\n"
+      "identifier-bytes $?\n"
+      "  # an indented comment\n"
+      "line-comment -- continued\n"
+      "block-comment {- -} nested\n"
+      "string r delimited prefixes=R prefix-only no-escapes multi-line\n"
+      "string \"\"\" quote-run\n"
+      "string @\" \" doubled no-escapes prefixes=x,Y any-case\n"
+      "char ' '\n"
+      "digit-separator '\n"
+      "verbatim-identifier @\n"
+      "preprocessor # if-zero headers=include,import\n"
+      "keywords k demo.txt\n"
+      "keywords nb demo-builtins.txt\n",
+      why);
+  ASSERT_TRUE(s) << why;
+  EXPECT_EQ("demo", s->name);
+  EXPECT_EQ((std::vector<std::string>{".d", ".di"}), s->extensions);
+  EXPECT_EQ(std::vector<std::string>{"Demofile"}, s->file_names);
+  EXPECT_EQ(std::vector<std::string>{"demo"}, s->mode_names);
+  EXPECT_EQ((std::vector<std::string>{"demo3", "demo"}), s->interpreters);
+  EXPECT_EQ("$?", s->identifier_extra);
+  EXPECT_EQ("--", s->line_comment);
+  EXPECT_TRUE(s->line_comment_continues);
+  EXPECT_EQ("{-", s->block_open);
+  EXPECT_EQ("-}", s->block_close);
+  EXPECT_TRUE(s->block_nests);
+  ASSERT_EQ(4u, s->literals.size());
+  EXPECT_EQ(LiteralEnd::Delimited, s->literals[0].end);
+  EXPECT_FALSE(s->literals[0].bare);
+  EXPECT_FALSE(s->literals[0].escapes);
+  EXPECT_FALSE(s->literals[0].one_line);
+  EXPECT_EQ(LiteralEnd::QuoteRun, s->literals[1].end);
+  EXPECT_TRUE(s->literals[2].doubled_closer);
+  EXPECT_TRUE(s->literals[2].prefixes_any_case);
+  EXPECT_EQ((std::vector<std::string>{"x", "Y"}), s->literals[2].prefixes);
+  EXPECT_TRUE(s->literals[3].character);
+  EXPECT_TRUE(s->literals[3].escapes);
+  EXPECT_EQ('\'', s->digit_separator);
+  EXPECT_EQ('@', s->verbatim_identifier);
+  EXPECT_TRUE(s->preprocessor);
+  EXPECT_TRUE(s->if_zero_comment);
+  EXPECT_EQ((std::vector<std::string>{"include", "import"}), s->header_directives);
+  ASSERT_EQ(2u, s->keyword_files.size());
+  EXPECT_EQ("dir/demo.txt", s->keyword_files[0].path);
+  EXPECT_EQ("nb", s->keyword_files[1].section);
+}
+
+// A description built on another reads as the other; what it names is its own.
+TEST(LanguageFile, BaseGivesHowTextReadsNotWhatItNames) {
+  std::string why;
+  const std::optional<Syntax> s = parse("name cc\nbase c\nextensions .cc\nstring ` `\n", why);
+  ASSERT_TRUE(s) << why;
+  const Syntax& c = *testing_support::shipped_language("c");
+  EXPECT_EQ("cc", s->name);
+  EXPECT_EQ(std::vector<std::string>{".cc"}, s->extensions);
+  EXPECT_TRUE(s->keyword_files.empty());
+  EXPECT_EQ(c.block_open, s->block_open);
+  EXPECT_EQ(c.line_comment_continues, s->line_comment_continues);
+  EXPECT_EQ(c.digit_separator, s->digit_separator);
+  EXPECT_TRUE(s->if_zero_comment);
+  // Its own literal forms replace the base's.
+  ASSERT_EQ(1u, s->literals.size());
+  EXPECT_EQ("`", s->literals[0].opener);
+}
+
+}  // namespace
+}  // namespace splice

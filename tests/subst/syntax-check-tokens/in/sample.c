@@ -1,0 +1,3 @@
+#include <stdio.h>
+int main(void) { /* a
+  b */ return puts("x\ty"); }

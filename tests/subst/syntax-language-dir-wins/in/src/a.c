@@ -1,0 +1,1 @@
+int f(void) { return 1 } /* int */ ; int return
