@@ -422,6 +422,95 @@ class TagSwitches {
   bool inside_ = false;
 };
 
+// The bytes of runs: letters and digits.
+const std::array<bool, 256> kRunBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = is_word_byte(static_cast<unsigned char>(c));
+  return bytes;
+}();
+
+// One sweep of mark_runs: the text copied into `out` with each listed run
+// that the page shows as code replaced by its mark.
+class RunSweep {
+ public:
+  RunSweep(std::string_view original, std::string& out, const RunTable& table, const MarkupContext& ctx)
+      : original_(original), out_(out), table_(table), reader_(original), code_(ctx), tags_(original) {
+    out_.clear();
+  }
+
+  // At index 0 no boundary is tested: the first listed word that begins the
+  // run is marked, and the rest of the run, now after a mark, is a whole
+  // word for that word's sweep and the sweeps after it. Returns where the
+  // first run ends.
+  std::size_t mark_head() {
+    std::size_t i = 0;
+    while (i < original_.size() && is_word_byte(static_cast<unsigned char>(original_[i]))) ++i;
+    const RunTable::Entry* head = nullptr;
+    std::size_t head_length = 0;
+    for (std::size_t length = 1; length <= std::min(i, table_.longest()); ++length) {
+      const RunTable::Entry* e = table_.find(original_.substr(0, length));
+      if (e != nullptr && (head == nullptr || e->first < head->first)) {
+        head = e;
+        head_length = length;
+      }
+    }
+    if (head == nullptr || !code_.is_code_at(reader_, 0)) return i;
+    put_mark(0, head_length, head->mark);
+    const RunTable::Entry* rest = table_.find(original_.substr(head_length, i - head_length));
+    // The first word's own sweep goes on after its mark and may take it too.
+    if (rest != nullptr && rest->last >= head->first && !ends_before_mark_end(i) &&
+        code_.is_code_at(reader_, head_length)) {
+      put_mark(head_length, i - head_length, rest->mark);
+    }
+    return i;
+  }
+
+  // Every run from `i` on.
+  void mark_rest(std::size_t i) {
+    const std::size_t n = original_.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(original_.data());
+    while (i < n) {
+      while (i < n && !kRunBytes[bytes[i]]) ++i;
+      const std::size_t start = i;
+      while (i < n && kRunBytes[bytes[i]]) ++i;
+      const RunTable::Entry* e = table_.find(original_.substr(start, i - start));
+      if (e == nullptr || ends_before_mark_end(i) || tags_.inside(start) ||
+          !code_.is_code_at(reader_, start)) {
+        continue;
+      }
+      put_mark(start, i - start, e->mark);
+    }
+  }
+
+  // The marked text into `text`, when there is a mark; the number of marks.
+  int finish(std::string& text) {
+    if (marks_ == 0) return 0;
+    out_.append(original_, copied_);
+    text.swap(out_);
+    return marks_;
+  }
+
+ private:
+  void put_mark(std::size_t pos, std::size_t length, const std::string& mark) {
+    if (marks_ == 0) platform::reserve_mapped(out_, original_.size() + original_.size() / 2, original_.size());
+    out_.append(original_, copied_, pos - copied_);
+    out_ += mark;
+    copied_ = pos + length;
+    ++marks_;
+  }
+
+  bool ends_before_mark_end(std::size_t end) const { return original_.substr(end).starts_with("<@/"); }
+
+  std::string_view original_;
+  std::string& out_;
+  const RunTable& table_;
+  ViewReader reader_;
+  CodeTracker<ViewReader> code_;
+  TagSwitches tags_;
+  std::size_t copied_ = 0;
+  int marks_ = 0;
+};
+
 // The sweeps of words[from, to), all of letters and digits, in one: since
 // their marks change nothing about where the other runs stand, each run is
 // marked by the first of them that equals it, as the sweeps in list order
@@ -430,70 +519,9 @@ int mark_runs(std::string& text, std::string& buffer, const std::vector<std::str
               std::size_t from, std::size_t to, std::string_view colour, const MarkForm& form,
               const MarkupContext& ctx) {
   const RunTable table(words, from, to, colour, form);
-  const std::string_view original = text;
-  ViewReader reader(original);
-  CodeTracker<ViewReader> code(ctx);
-  TagSwitches tags(original);
-  std::string& out = buffer;
-  out.clear();
-  std::size_t copied = 0;
-  int marks = 0;
-  const auto put_mark = [&](std::size_t pos, std::size_t length, const std::string& mark) {
-    if (marks == 0) platform::reserve_mapped(out, original.size() + original.size() / 2, original.size());
-    out.append(original, copied, pos - copied);
-    out += mark;
-    copied = pos + length;
-    ++marks;
-  };
-  const auto ends_before_mark_end = [&](std::size_t end) {
-    return original.substr(end).starts_with("<@/");
-  };
-  const std::size_t n = original.size();
-  std::size_t i = 0;
-  while (i < n && is_word_byte(static_cast<unsigned char>(original[i]))) ++i;
-  if (i > 0) {
-    // At index 0 no boundary is tested: the first listed word that begins
-    // the run is marked, and the rest of the run, now after a mark, is a
-    // whole word for that word's sweep and the sweeps after it.
-    const RunTable::Entry* head = nullptr;
-    std::size_t head_length = 0;
-    for (std::size_t length = 1; length <= std::min(i, table.longest()); ++length) {
-      const RunTable::Entry* e = table.find(original.substr(0, length));
-      if (e != nullptr && (head == nullptr || e->first < head->first)) {
-        head = e;
-        head_length = length;
-      }
-    }
-    if (head != nullptr && code.is_code_at(reader, 0)) {
-      put_mark(0, head_length, head->mark);
-      const RunTable::Entry* rest = table.find(original.substr(head_length, i - head_length));
-      // The first word's own sweep goes on after its mark and may take it too.
-      if (rest != nullptr && rest->last >= head->first && !ends_before_mark_end(i) &&
-          code.is_code_at(reader, head_length)) {
-        put_mark(head_length, i - head_length, rest->mark);
-      }
-    }
-  }
-  static const std::array<bool, 256> kWordBytes = [] {
-    std::array<bool, 256> bytes{};
-    for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = is_word_byte(static_cast<unsigned char>(c));
-    return bytes;
-  }();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(original.data());
-  while (i < n) {
-    while (i < n && !kWordBytes[bytes[i]]) ++i;
-    const std::size_t start = i;
-    while (i < n && kWordBytes[bytes[i]]) ++i;
-    const RunTable::Entry* e = table.find(original.substr(start, i - start));
-    if (e == nullptr || ends_before_mark_end(i) || tags.inside(start) || !code.is_code_at(reader, start)) {
-      continue;
-    }
-    put_mark(start, i - start, e->mark);
-  }
-  if (marks == 0) return 0;
-  out.append(original, copied);
-  text.swap(out);
-  return marks;
+  RunSweep sweep(text, buffer, table, ctx);
+  sweep.mark_rest(sweep.mark_head());
+  return sweep.finish(text);
 }
 
 }  // namespace
