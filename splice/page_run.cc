@@ -12,6 +12,7 @@
 #include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/page_io.h"
+#include "splice/pre_page.h"
 #include "splice/region.h"
 #include "splice/text_layout.h"
 
@@ -425,6 +426,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
         !take_part_name(cmd->source_dir, scan, layout, why)) {
       return status.error(why);
     }
+    layout.dedent_auto = dedents_common_indentation(layout, program.listing_style());
     std::optional<Listing> listing = make_listing(generation, scan, layout, program, status);
     if (!listing) return 1;
     inputs.push_back(platform::native_path(scan.source_file));

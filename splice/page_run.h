@@ -29,6 +29,10 @@ struct ListingStyle {
   // stylesheet of their classes.
   std::vector<std::string> keyword_colours = {};
   std::vector<std::string> context_colours = {};
+  // Whether the program cuts a region of its own (-r), and whether its
+  // options chose how a cut is dedented (-sp, -ns).
+  bool cuts_region = false;
+  bool dedent_chosen = false;
 };
 
 // The long options that shape a listing, for the generations that take them.

@@ -123,6 +123,12 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
 }
 
 void begin_line(const RenderOptions& opts, RenderState& st, std::string& out, bool colour_closed) {
+  if (st.lines_begun >= st.line_limit) {
+    // Past the text's last line end: only a colour closed there opens again.
+    if (colour_open(st) && colour_closed) out += comment_tag(opts);
+    st.line_marked = false;
+    return;
+  }
   if (st.lines_begun == 0) st.first_number = st.line_counter;
   st.line_marked = !opts.marked_lines.empty() &&
                    line_listed(opts.marked_lines, shown_number(st, st.lines_begun));
@@ -143,8 +149,12 @@ void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out)
   st.line_marked = false;
 }
 
-void measure_line_numbers(std::string_view listing, RenderState& st) {
-  const std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+void measure_pre_lines(std::string_view listing, const RenderOptions& opts, RenderState& st) {
+  if (!opts.form.pre()) return;
+  std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+  if (lines > 1 && listing.ends_with('\n')) --lines;
+  st.line_limit = lines;
+  if (!opts.line_numbers) return;
   RenderState from = st;
   from.first_number = st.line_counter;
   int widest = shown_number(from, lines - 1);

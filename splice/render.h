@@ -34,6 +34,9 @@ struct RenderState {
   int first_number = 1;
   bool line_marked = false;
   int number_width = 3;  // the <pre> form pads numbers to the widest one
+  // The <pre> form's lines: a line end that ends the text begins no line
+  // after it, so no empty line is numbered or marked there.
+  std::size_t line_limit = static_cast<std::size_t>(-1);
 };
 
 inline constexpr char kDefaultCommentColour[] = "008000";
@@ -104,8 +107,9 @@ void begin_line(const RenderOptions& opts, RenderState& st, std::string& out,
 // Ends the listing's last line: closes its background when it is marked.
 void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out);
 
-// Makes the <pre> form pad the numbers of `listing` to the widest of them.
-void measure_line_numbers(std::string_view listing, RenderState& st);
+// Prepares the <pre> form's lines of `listing`: its last line end begins no
+// line, and with numbers on they are padded to the widest of them.
+void measure_pre_lines(std::string_view listing, const RenderOptions& opts, RenderState& st);
 
 // Appends the HTML form of `c` to `out`. A line end closes a line comment's
 // colour, writes the break, the indentation and the next line's number.

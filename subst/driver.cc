@@ -235,13 +235,14 @@ class SubstProgram : public splice::PageProgram {
 
   splice::PageLayout page_layout(int indent_width,
                                  const splice::ListingOptions& listing) const override {
-    if (listing.form.pre()) return pre_layout(run_.options, indent_width);
+    if (listing.form.pre()) return pre_layout(run_.options, indent_width, listing.form.classes);
     return subst::page_layout(run_.options, indent_width);
   }
 
   splice::ListingStyle listing_style() const override {
-    return {run_.options.comment_colour, run_.options.line_numbers, run_.delimiters,
-            group_colours(run_.keyword_groups), group_colours(run_.context_groups)};
+    const RunOptions& o = run_.options;
+    return {o.comment_colour, o.line_numbers, run_.delimiters, group_colours(run_.keyword_groups),
+            group_colours(run_.context_groups), o.region_only, o.dedent_given};
   }
 
   std::vector<std::string> files_read() const override { return run_.list_files; }
@@ -398,16 +399,41 @@ std::string css_size(std::string_view size) {
 
 }  // namespace
 
-splice::PageLayout pre_layout(const RunOptions& o, int indent_width) {
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width, bool classes) {
   const std::string indent = splice::make_spaces(indent_width);
-  std::string style = "font-family: " + font_families(o.font_face) + ";";
+  // With class names the stylesheet gives the look; only what the options
+  // ask for stays inline.
+  std::string style;
+  if (!classes || o.font_face_given) style += " font-family: " + font_families(o.font_face) + ";";
   if (o.font_size_given) style += " font-size: " + css_size(o.font_size) + ";";
   if (o.background_colour) style += " background-color: rgb(" + *o.background_colour + ");";
-  style += " overflow-x: auto;";
+  if (!classes) style += " overflow-x: auto;";
+  const std::string attribute =
+      style.empty() ? std::string() : " style=\"" + splice::attribute_text(style.substr(1)) + "\"";
   // The parser drops a line end right after "<pre>": the one written there
   // keeps a listing's own first line end.
-  return {"\n" + indent + "<pre style=\"" + splice::attribute_text(style) + "\">\n", indent, "</pre>"};
+  return {"\n" + indent + "<pre" + attribute + ">\n", indent, "</pre>"};
 }
+
+namespace {
+
+// Loads the keyword list (or with `context` the context list) that `arg`
+// names into its group table; a list that cannot be read forms no group.
+void load_list(const std::string& arg, bool context, SubstRun& run, std::vector<std::string>& warnings) {
+  const std::string path = platform::native_path(arg.substr(2));
+  std::vector<std::string> entries;
+  std::string why;
+  const bool loaded = context ? splice::load_line_list(path, entries, why)
+                              : splice::load_word_list(path, entries, why);
+  if (!loaded) {
+    warnings.push_back(std::string("cannot open ") + (context ? "context" : "keyword") + " list '" +
+                       path + "': " + why);
+  }
+  if (loaded) run.list_files.push_back(path);
+  add_list(context ? run.context_groups : run.keyword_groups, loaded, std::move(entries));
+}
+
+}  // namespace
 
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings) {
@@ -417,25 +443,10 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-r")) o.region_only = true;
     if (begins(arg, "-ns")) o.no_default_dedent = true;
     if (begins(arg, "-sp")) o.region_dedent = splice::leading_integer(std::string_view(arg).substr(3));
-    if (begins(arg, "-m")) {
-      const std::string path = platform::native_path(arg.substr(2));
-      std::vector<std::string> words;
-      std::string why;
-      const bool loaded = splice::load_word_list(path, words, why);
-      if (!loaded) warnings.push_back("cannot open keyword list '" + path + "': " + why);
-      if (loaded) run.list_files.push_back(path);
-      add_list(run.keyword_groups, loaded, std::move(words));
-    }
+    o.dedent_given = o.dedent_given || begins(arg, "-ns") || begins(arg, "-sp");
+    if (begins(arg, "-m")) load_list(arg, false, run, warnings);
     if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
-    if (begins(arg, "-g")) {
-      const std::string path = platform::native_path(arg.substr(2));
-      std::vector<std::string> entries;
-      std::string why;
-      const bool loaded = splice::load_line_list(path, entries, why);
-      if (!loaded) warnings.push_back("cannot open context list '" + path + "': " + why);
-      if (loaded) run.list_files.push_back(path);
-      add_list(run.context_groups, loaded, std::move(entries));
-    }
+    if (begins(arg, "-g")) load_list(arg, true, run, warnings);
     if (begins(arg, "-h")) add_colour(run.context_groups, arg, "context", warnings);
     if (arg == "-l") o.line_numbers = true;
     if (begins(arg, "-c")) splice::take_delimiter_option(arg, run.delimiters, warnings);
@@ -448,7 +459,10 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
       o.font_size = arg.substr(2);
       o.font_size_given = true;
     }
-    if (begins(arg, "-f")) o.font_face = arg.substr(2);
+    if (begins(arg, "-f")) {
+      o.font_face = arg.substr(2);
+      o.font_face_given = true;
+    }
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }
   warn_of_unused_colours(run.keyword_groups, "-n", "keyword", warnings);

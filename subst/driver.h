@@ -21,11 +21,13 @@ struct RunOptions {
   std::string font_size = "4";
   bool font_size_given = false;  // the <pre> form sets a size only when asked
   std::string font_face = "Courier New";
+  bool font_face_given = false;  // a --classes page has no inline style unless asked
   std::optional<std::string> background_colour;
   bool line_numbers = false;
   bool region_only = false;
   int region_dedent = 0;
   bool no_default_dedent = false;
+  bool dedent_given = false;  // -sp or -ns: the <pre> form keeps their dedent
 };
 
 // Lists and colours fill their slots independently: the k-th colour belongs
@@ -62,8 +64,8 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
 splice::PageLayout page_layout(const RunOptions& o, int indent_width);
 
 // The same in the <pre> form: the face, the size and the background become
-// the element's CSS.
-splice::PageLayout pre_layout(const RunOptions& o, int indent_width);
+// the element's CSS; with class names only those the options give.
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width, bool classes = false);
 
 // Runs the whole program on `command_line` (without the program name).
 // Progress marks and the help and version texts go to `console`,
