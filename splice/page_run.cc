@@ -77,6 +77,10 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.syntax = std::string(*l);
   } else if (const auto h = value("--string-colour="); h && platform::is_colour_value(*h)) {
     o.string_colour = std::string(*h);
+  } else if (arg == "--wrap") {
+    o.wrap = true;
+  } else if (arg == "--line-anchors" || arg.starts_with("--line-anchors=")) {
+    o.line_anchors = std::string(arg.substr(std::min(arg.size(), std::size_t{15})));
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
                              "--line-comment=", "--format=", "--lines=", "--mark-lines=",
@@ -292,6 +296,7 @@ int finish_page(const Generation& generation, const PageCommand& cmd, std::strin
   render.form = cmd.listing.form;
   render.marked_lines = cmd.listing.mark_lines;
   render.mark_colour = cmd.listing.mark_colour;
+  render.wrap = cmd.listing.wrap;
   if (render.form.pre()) {
     // Lines end in the text's own line ends, the <pre> keeps the spaces.
     render.line_break.clear();
@@ -385,6 +390,23 @@ bool take_part_name(const std::string& source_dir, TemplateScan& scan, ListingOp
   return true;
 }
 
+// One listing of the page, laid out and rendered as its marker and the
+// options ask, with its paragraph and its lines' ids.
+std::optional<Splice> make_splice(const Generation& generation, const TemplateScan& scan,
+                                  ListingOptions& layout, PageProgram& program,
+                                  AnchorPrefixes& anchors, Status& status) {
+  layout.dedent_auto = dedents_common_indentation(layout, program.listing_style());
+  std::optional<Listing> listing = make_listing(generation, scan, layout, program, status);
+  if (!listing) return std::nullopt;
+  PageLayout page_layout = program.page_layout(scan.indent_width, layout);
+  add_pre_attributes(page_layout, layout, scan.marker_name);
+  if (layout.form.pre() && layout.line_anchors) {
+    listing->state.anchor_prefix = anchors.take(layout.line_anchors, scan.marker_name);
+  }
+  return Splice{scan, std::move(listing->text), std::move(page_layout), std::move(listing->state),
+                std::move(listing->renderer)};
+}
+
 int run_page_unguarded(const Generation& generation, const ProgramText& text,
                        PageProgram& program, const std::vector<std::string>& command_line,
                        Status& status) {
@@ -420,18 +442,17 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   }
   std::vector<std::string> inputs = {platform::native_path(cmd->template_path)};
   std::vector<Splice> splices;
+  AnchorPrefixes anchors;
   for (TemplateScan scan : scans) {
     ListingOptions layout = cmd->listing;
     if (cmd->all && generation.listing_options &&
         !take_part_name(cmd->source_dir, scan, layout, why)) {
       return status.error(why);
     }
-    layout.dedent_auto = dedents_common_indentation(layout, program.listing_style());
-    std::optional<Listing> listing = make_listing(generation, scan, layout, program, status);
-    if (!listing) return 1;
-    inputs.push_back(platform::native_path(scan.source_file));
-    splices.push_back({scan, std::move(listing->text), program.page_layout(scan.indent_width, layout),
-                       std::move(listing->state), std::move(listing->renderer)});
+    std::optional<Splice> splice = make_splice(generation, scan, layout, program, anchors, status);
+    if (!splice) return 1;
+    inputs.push_back(platform::native_path(splice->scan.source_file));
+    splices.push_back(std::move(*splice));
   }
   const std::string path = output_path(*cmd);
   if (const int failed = finish_page(generation, *cmd, page, bare_lf, splices, path, program, status)) {

@@ -49,6 +49,10 @@ struct ListingOptions {
   std::string mark_colour = kDefaultMarkLineColour;  // --mark-colour=RRGGBB
   std::string syntax;                 // --syntax=LANG: a language's name or "auto"; empty: none
   std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
+  bool wrap = false;                  // --wrap: the <pre> form's long lines wrap
+  // --line-anchors[=PREFIX]: the <pre> form's lines get ids; an empty prefix
+  // is made from the marker's name.
+  std::optional<std::string> line_anchors;
 };
 
 class PageProgram {

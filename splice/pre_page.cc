@@ -1,6 +1,9 @@
-// The <pre> form's page: dedent of cuts and the <pre> element's attributes.
+// The <pre> form's page: dedent of cuts, line ids and the <pre> element's
+// attributes.
 
 #include "splice/pre_page.h"
+
+#include "splice/render.h"
 
 namespace splice {
 
@@ -8,6 +11,55 @@ bool dedents_common_indentation(const ListingOptions& layout, const ListingStyle
   if (layout.dedent_auto) return true;
   const bool cut = layout.region || layout.lines || style.cuts_region;
   return layout.form.pre() && cut && !style.dedent_chosen;
+}
+
+namespace {
+
+bool id_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// Letters, digits and '-' of `text`; every run of other bytes becomes one
+// '-', and none starts or ends it.
+std::string id_text(std::string_view text) {
+  std::string id;
+  bool gap = false;
+  for (const char c : text) {
+    if (!id_byte(c)) {
+      gap = true;
+      continue;
+    }
+    if (gap && !id.empty() && id.back() != '-') id += '-';
+    gap = false;
+    id += c;
+  }
+  while (!id.empty() && id.back() == '-') id.pop_back();
+  return id;
+}
+
+}  // namespace
+
+std::string AnchorPrefixes::take(const std::optional<std::string>& wanted,
+                                 std::string_view marker_name) {
+  std::string base = id_text(wanted && !wanted->empty() ? *wanted : std::string(marker_name));
+  if (base.empty()) base = "line";
+  std::string prefix = base;
+  for (int n = 2; used_.count(prefix) != 0; ++n) prefix = base + "-" + std::to_string(n);
+  used_.insert(prefix);
+  return prefix;
+}
+
+void add_pre_attributes(PageLayout& layout, const ListingOptions& listing,
+                        std::string_view marker_name) {
+  std::string& opening = layout.paragraph_opening;
+  const std::size_t at = opening.find("<pre");
+  if (!listing.form.pre() || at == std::string::npos) return;
+  std::string attributes;
+  if (listing.form.classes) attributes += listing.wrap ? " class=\"listing wrap\"" : " class=\"listing\"";
+  if (!listing.wrap) {
+    attributes += " tabindex=\"0\" role=\"region\" aria-label=\"" + attribute_text(marker_name) + "\"";
+  }
+  opening.insert(at + 4, attributes);
 }
 
 }  // namespace splice

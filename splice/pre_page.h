@@ -1,6 +1,10 @@
 #pragma once
 // What the <pre> form adds to a page beyond its listing's text: the dedent of
-// its cuts and the attributes of its <pre> element.
+// its cuts, its lines' ids and the attributes of its <pre> element.
+
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "splice/page_run.h"
 
@@ -10,5 +14,24 @@ namespace splice {
 // asked (--dedent=auto), and in the <pre> form for any cut (a region, a part
 // or a line range) whose dedent the program's options did not choose.
 bool dedents_common_indentation(const ListingOptions& layout, const ListingStyle& style);
+
+// The prefixes of the line ids of one page's listings: made of letters,
+// digits and '-' only, so that no text reaches an attribute unescaped, and
+// unique on the page ("a", then "a-2", "a-3"...), so that every id is.
+class AnchorPrefixes {
+ public:
+  // The prefix of the next listing: `wanted` when given, else one made from
+  // the marker's name; "line" when nothing of either is left.
+  std::string take(const std::optional<std::string>& wanted, std::string_view marker_name);
+
+ private:
+  std::set<std::string> used_;
+};
+
+// Gives a <pre> opening (as a program's layout writes it) the form's own
+// attributes: the class the stylesheet styles, and unless its lines wrap a
+// tab stop with a label naming the listing, so that a keyboard can scroll it.
+void add_pre_attributes(PageLayout& layout, const ListingOptions& listing,
+                        std::string_view marker_name);
 
 }  // namespace splice
