@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "splice/page_io.h"
 #include "splice/pre_page.h"
+#include "splice/theme.h"
 #include "splice/region.h"
 #include "splice/text_layout.h"
 
@@ -112,9 +113,11 @@ bool take_long_options(const Generation& generation, std::vector<std::string>& a
       cmd.depfile = arg.substr(10);
     } else if (generation.listing_options && arg == "--print-css") {
       cmd.print_css = true;
+    } else if (generation.listing_options && arg.starts_with("--theme=") && parse_theme(arg.substr(8))) {
+      cmd.theme = arg.substr(8);
     } else if (!generation.listing_options || arg.starts_with("--output=") ||
-               arg.starts_with("--depfile=")) {
-      why = option_error(arg, {"--output=", "--depfile="});
+               arg.starts_with("--depfile=") || arg.starts_with("--theme=")) {
+      why = option_error(arg, {"--output=", "--depfile=", "--theme="});
       return false;
     } else if (!take_listing_option(arg, cmd.listing, why)) {
       return false;
@@ -348,22 +351,6 @@ bool write_depfile(const std::string& depfile, const std::string& page_path,
   return false;
 }
 
-// A stylesheet that gives the <pre> form's classes the colours the options name.
-std::string class_style_sheet(const ListingStyle& style, const ListingOptions& listing) {
-  std::string css = ".c { color: #" + style.comment_colour + "; }\n";
-  for (std::size_t k = 0; k < style.keyword_colours.size(); ++k) {
-    css += ".k" + std::to_string(k + 1) + " { color: #" + style.keyword_colours[k] + "; }\n";
-  }
-  for (std::size_t g = 0; g < style.context_colours.size(); ++g) {
-    css += ".g" + std::to_string(g + 1) + " { color: #" + style.context_colours[g] + "; }\n";
-  }
-  if (!listing.string_colour.empty()) css += ".s { color: #" + listing.string_colour + "; }\n";
-  css += ".ln { color: #" + style.comment_colour +
-         "; user-select: none; -webkit-user-select: none; }\n";
-  css += ".hl { display: block; background-color: #" + listing.mark_colour + "; }\n";
-  return css;
-}
-
 // Under --all a marker named "FILE#REGION" shows the region REGION of FILE,
 // and one named "FILE:LIST" the lines LIST of it, unless a file has the
 // whole name. The closing marker keeps the name as it stands.
@@ -424,7 +411,11 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   if (cmd->check || cmd->output == "-") status.set_output(Status::Output::Silent);
   if (cmd->print_css) {
     program.parse_options(cmd->options, status);
-    status.console() << class_style_sheet(program.listing_style(), cmd->listing);
+    std::vector<std::string> warnings;
+    const std::string css = theme_style_sheet(*parse_theme(cmd->theme), program.listing_style(),
+                                              cmd->listing, warnings);
+    for (const std::string& w : warnings) status.warning(w);
+    status.console() << css;
     return 0;
   }
 

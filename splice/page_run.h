@@ -33,6 +33,9 @@ struct ListingStyle {
   // options chose how a cut is dedented (-sp, -ns).
   bool cuts_region = false;
   bool dedent_chosen = false;
+  // Whether -q gave the comment colour; a list's colour is empty when none
+  // was given, and a stylesheet's theme gives it.
+  bool comment_colour_given = false;
 };
 
 // The long options that shape a listing, for the generations that take them.
@@ -93,6 +96,7 @@ struct PageCommand {
   std::optional<std::string> output;  // --output=FILE; "-": standard output
   std::optional<std::string> depfile;  // --depfile=FILE: the page's inputs, for make
   bool print_css = false;  // --print-css: the stylesheet of the classes, no page
+  std::string theme = "light";  // --theme=light|dark|auto: the stylesheet's colours
   ListingOptions listing;
   std::string template_path;
   std::string source_dir;

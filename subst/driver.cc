@@ -138,12 +138,24 @@ pre:                (the -sp dedent width is still printed)
   --format=pre  the listing as one <pre> element that a reader can copy:
                 real spaces and line ends, colours as spans, -f, -s (a bare
                 number in pixels) and -p as its CSS, no bold, and with -l
-                numbers that a copy leaves out
+                numbers that a copy leaves out; a region, part or --lines
+                cut loses its common indentation unless -sp or -ns is given
   --classes     --format=pre with class names in place of colours: k1, k2...
                 the keyword lists, g1... the context lists, c comments, ln
                 line numbers, hl marked lines
-  --print-css   print a stylesheet that gives those classes the colours that
-                the options after it name, and write no page
+  --print-css   print a stylesheet for those classes: a theme's colours for
+                every kind, the box, marked and linked lines, wrapping; the
+                colours the options after it name win (with a warning below
+                4.5:1 contrast); write no page
+  --theme=light|dark|auto
+                the stylesheet's colours (default light); auto follows the
+                reader's setting and a page's data-theme="dark" or "light"
+  --line-anchors[=PREFIX]
+                with --format=pre, give each line the id PREFIX-N (N as shown)
+                and make its number a link to it; PREFIX defaults to the
+                marker's name, letters, digits and '-' only, unique on the page
+  --wrap        with --format=pre, wrap long lines at the box's edge, later
+                rows under the text, instead of scrolling
   --mark-lines=LIST
                 give the lines LIST (like 3,5-7, in the numbers shown) a
                 background, the listing's whole width with --format=pre
@@ -242,7 +254,7 @@ class SubstProgram : public splice::PageProgram {
   splice::ListingStyle listing_style() const override {
     const RunOptions& o = run_.options;
     return {o.comment_colour, o.line_numbers, run_.delimiters, group_colours(run_.keyword_groups),
-            group_colours(run_.context_groups), o.region_only, o.dedent_given};
+            group_colours(run_.context_groups), o.region_only, o.dedent_given, o.comment_colour_given};
   }
 
   std::vector<std::string> files_read() const override { return run_.list_files; }
@@ -280,12 +292,10 @@ class SubstProgram : public splice::PageProgram {
     splice::show_cut(done, variant_ == SubstVariant::SubstPre, status);
   }
 
-  // Each list's colour, the default where none was given.
+  // Each list's colour, empty where none was given.
   static std::vector<std::string> group_colours(const GroupTable& table) {
     std::vector<std::string> colours;
-    for (std::size_t g = 0; g < table.lists.size(); ++g) {
-      colours.push_back(table.colour(g).value_or(splice::kDefaultMarkColour));
-    }
+    for (std::size_t g = 0; g < table.lists.size(); ++g) colours.push_back(table.colour(g).value_or(""));
     return colours;
   }
 
@@ -453,6 +463,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-p")) o.background_colour = arg.substr(2);
     if (begins(arg, "-q")) {
       o.comment_colour = arg.substr(2);
+      o.comment_colour_given = true;
       if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
     }
     if (begins(arg, "-s") && !begins(arg, "-sp")) {

@@ -18,6 +18,7 @@ enum class SubstVariant { Subst, SubstPre };
 
 struct RunOptions {
   std::string comment_colour = splice::kDefaultCommentColour;
+  bool comment_colour_given = false;  // -q: a stylesheet's theme keeps it
   std::string font_size = "4";
   bool font_size_given = false;  // the <pre> form sets a size only when asked
   std::string font_face = "Courier New";
