@@ -45,7 +45,9 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     if (!arg.starts_with(name)) return std::nullopt;
     return arg.substr(name.size());
   };
-  if (const auto v = value("--region="); v && !v->empty()) {
+  if (take_look_option(arg, o)) {
+    return true;
+  } else if (const auto v = value("--region="); v && !v->empty()) {
     o.region = std::string(*v);
   } else if (arg == "--dedent=auto") {
     o.dedent_auto = true;
@@ -57,18 +59,8 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.tab_width = *whole_number(*t, 1);
   } else if (const auto c = value("--line-comment="); c && !c->empty()) {
     o.line_comment = std::string(*c);
-  } else if (arg == "--format=pre") {
-    o.form.format = ListingFormat::Pre;
-  } else if (arg == "--classes") {
-    // Class names are the <pre> form's: asking for them asks for it.
-    o.form.format = ListingFormat::Pre;
-    o.form.classes = true;
   } else if (const auto l = value("--lines="); l && parse_line_list(*l)) {
     o.lines = parse_line_list(*l);
-  } else if (const auto m = value("--mark-lines="); m && parse_line_list(*m)) {
-    o.mark_lines = *parse_line_list(*m);
-  } else if (const auto k = value("--mark-colour="); k && platform::is_colour_value(*k)) {
-    o.mark_colour = std::string(*k);
   } else if (const auto l = value("--syntax=")) {
     if (*l != "auto" && !find_syntax(*l)) {
       why = "unknown language in '" + std::string(arg) + "': the languages are " + language_names() +
@@ -78,10 +70,6 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
     o.syntax = std::string(*l);
   } else if (const auto h = value("--string-colour="); h && platform::is_colour_value(*h)) {
     o.string_colour = std::string(*h);
-  } else if (arg == "--wrap") {
-    o.wrap = true;
-  } else if (arg == "--line-anchors" || arg.starts_with("--line-anchors=")) {
-    o.line_anchors = std::string(arg.substr(std::min(arg.size(), std::size_t{15})));
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
                              "--line-comment=", "--format=", "--lines=", "--mark-lines=",

@@ -3,6 +3,9 @@
 
 #include "splice/pre_page.h"
 
+#include <algorithm>
+
+#include "platform/command_line.h"
 #include "splice/render.h"
 
 namespace splice {
@@ -11,6 +14,27 @@ bool dedents_common_indentation(const ListingOptions& layout, const ListingStyle
   if (layout.dedent_auto) return true;
   const bool cut = layout.region || layout.lines || style.cuts_region;
   return layout.form.pre() && cut && !style.dedent_chosen;
+}
+
+bool take_look_option(std::string_view arg, ListingOptions& o) {
+  if (arg == "--format=pre") {
+    o.form.format = ListingFormat::Pre;
+  } else if (arg == "--classes") {
+    // Class names are the <pre> form's: asking for them asks for it.
+    o.form.format = ListingFormat::Pre;
+    o.form.classes = true;
+  } else if (arg.starts_with("--mark-lines=") && parse_line_list(arg.substr(13))) {
+    o.mark_lines = *parse_line_list(arg.substr(13));
+  } else if (arg.starts_with("--mark-colour=") && platform::is_colour_value(arg.substr(14))) {
+    o.mark_colour = std::string(arg.substr(14));
+  } else if (arg == "--wrap") {
+    o.wrap = true;
+  } else if (arg == "--line-anchors" || arg.starts_with("--line-anchors=")) {
+    o.line_anchors = std::string(arg.substr(std::min(arg.size(), std::size_t{15})));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -15,6 +15,11 @@ namespace splice {
 // or a line range) whose dedent the program's options did not choose.
 bool dedents_common_indentation(const ListingOptions& layout, const ListingStyle& style);
 
+// Takes one option of a listing's look (--format=pre, --classes,
+// --mark-lines, --mark-colour, --wrap, --line-anchors); false when `arg` is
+// none of them or its value is bad.
+bool take_look_option(std::string_view arg, ListingOptions& o);
+
 // The prefixes of the line ids of one page's listings: made of letters,
 // digits and '-' only, so that no text reaches an attribute unescaped, and
 // unique on the page ("a", then "a-2", "a-3"...), so that every id is.
