@@ -8,6 +8,7 @@
 #include "platform/file_io.h"
 #include "splice/page_io.h"
 #include "splice/passes.h"
+#include "splice/pre_page.h"
 #include "splice/region.h"
 #include "splice/text_layout.h"
 
@@ -135,18 +136,34 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
   return listing;
 }
 
+// One listing of the page, laid out and rendered as its marker and the
+// options ask, with its element and its lines' ids.
+std::optional<Splice> make_splice(const MarkerJob& job, ListingContext& ctx, AnchorPrefixes& anchors,
+                                  Status& status) {
+  ListingOptions layout = job.layout;
+  layout.dedent_auto = dedents_common_indentation(layout, ctx.parts.style);
+  std::optional<Listing> listing = make_listing(ctx.generation, job.scan, layout, ctx, status);
+  if (!listing) return std::nullopt;
+  PageLayout element = page_layout(ctx.parts.look, job.scan.indent_width, layout.form.pre());
+  add_pre_attributes(element, layout, job.scan.marker_name);
+  if (layout.form.pre() && layout.line_anchors) {
+    listing->state.anchor_prefix = anchors.take(layout.line_anchors, job.scan.marker_name);
+  }
+  return Splice{job.scan, std::move(listing->text), std::move(element), std::move(listing->state),
+                std::move(listing->renderer)};
+}
+
 }  // namespace
 
 std::optional<std::vector<Splice>> make_splices(ListingContext& ctx, const std::vector<MarkerJob>& jobs,
                                                 Status& status, std::vector<std::string>& inputs) {
   std::vector<Splice> splices;
+  AnchorPrefixes anchors;
   for (const MarkerJob& job : jobs) {
-    std::optional<Listing> listing = make_listing(ctx.generation, job.scan, job.layout, ctx, status);
-    if (!listing) return std::nullopt;
+    std::optional<Splice> splice = make_splice(job, ctx, anchors, status);
+    if (!splice) return std::nullopt;
     inputs.push_back(platform::native_path(job.scan.source_file));
-    splices.push_back({job.scan, std::move(listing->text),
-                       page_layout(ctx.parts.look, job.scan.indent_width, job.layout.form.pre()),
-                       std::move(listing->state), std::move(listing->renderer)});
+    splices.push_back(std::move(*splice));
   }
   return splices;
 }

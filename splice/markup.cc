@@ -105,7 +105,7 @@ void render_blocks(std::string_view listing, const MarkupContext& ctx, RenderSta
   const PlainForms normal(ctx, false);
   const PlainForms raw(ctx, true);
   ViewReader in(listing);
-  if (ctx.opts.form.pre() && ctx.opts.line_numbers) measure_line_numbers(listing, st);
+  measure_pre_lines(listing, ctx.opts, st);
   begin_line(ctx.opts, st, out);  // the first line's start; each line end begins the next
   for (;;) {
     if (out.size() >= block) flush();

@@ -82,6 +82,11 @@ RenderOptions pre_options(bool classes = false) {
   return opts;
 }
 
+// The <pre> form's lines sit in one block as wide as the longest of them.
+std::string in_lines(const std::string& html) {
+  return "<code style=\"display:block;width:max-content;min-width:100%\">" + html + "</code>";
+}
+
 TEST(RenderListing, PreFormKeepsTheTextAsItIs) {
   const std::string c = "<span style=\"color:#008000\">";
   const DelimiterTable braces = {{"{", "}"}};
@@ -99,14 +104,14 @@ TEST(RenderListing, PreFormKeepsTheTextAsItIs) {
   };
   for (const MarkupCase& k : cases) {
     SCOPED_TRACE(k.name);
-    EXPECT_EQ(k.want, listing(k.text, braces, pre_options()));
+    EXPECT_EQ(in_lines(k.want), listing(k.text, braces, pre_options()));
   }
-  EXPECT_EQ("<span class=\"c\">/*a*/</span> <span class=\"c\">//b</span>\nc",
+  EXPECT_EQ("<code><span class=\"c\">/*a*/</span> <span class=\"c\">//b</span>\nc</code>",
             listing("/*a*/ //b\nc", {}, pre_options(true)));
   // A colour that would end the attribute stays inside it.
   RenderOptions odd = pre_options();
   odd.comment_colour = "\"><b>&";
-  EXPECT_EQ("<span style=\"color:#&quot;&gt;&lt;b&gt;&amp;\">/**/</span>", listing("/**/", {}, odd));
+  EXPECT_EQ(in_lines("<span style=\"color:#&quot;&gt;&lt;b&gt;&amp;\">/**/</span>"), listing("/**/", {}, odd));
 }
 
 TEST(RenderListing, PreFormNumbersPaddedToWidest) {
@@ -135,7 +140,7 @@ TEST(RenderListing, PreFormNumbersPaddedToWidest) {
     st.line_numbers = c.numbers;
     std::string out;
     render_listing(c.text, {opts, {}, 0}, st, out);
-    EXPECT_EQ(c.want, out);
+    EXPECT_EQ(in_lines(c.want), out);
   }
 }
 
@@ -166,8 +171,54 @@ TEST(RenderListing, MarkedLinesInBothForms) {
     SCOPED_TRACE(k.name);
     RenderOptions opts = k.pre ? pre_options() : RenderOptions{};
     opts.marked_lines = *parse_line_list(k.marked);
-    EXPECT_EQ(k.want, listing(k.text, {}, opts));
+    EXPECT_EQ(k.pre ? in_lines(k.want) : k.want, listing(k.text, {}, opts));
   }
+}
+
+// The last line end ends the last line: nothing is numbered, marked or
+// given an id after it, and a colour open across it still nests.
+TEST(RenderListing, PreFormLastLineEndBeginsNoLine) {
+  RenderOptions opts = pre_options(true);
+  opts.line_numbers = true;
+  opts.marked_lines = *parse_line_list("2-");
+  const std::string n1 = "<span class=\"ln\">1 </span>";
+  const std::string n2 = "<span class=\"ln\">2 </span>";
+  EXPECT_EQ("<code>" + n1 + "a\n<span class=\"hl\">" + n2 + "b\n</span></code>",
+            listing("a\nb\n", {}, opts));
+  EXPECT_EQ("<code>" + n1 + "<span class=\"c\">/*\n</span><span class=\"hl\"><span class=\"c\">" + n2 +
+                "</span>\n</span><span class=\"c\"></span></code>",
+            listing("/*\n\n", {}, opts));
+  // Nine lines and a line end: one digit is the widest number.
+  RenderState st;
+  std::string out;
+  render_listing("1\n2\n3\n4\n5\n6\n7\n8\n9\n", {opts, {}, 0}, st, out);
+  EXPECT_EQ(1, st.number_width);
+  EXPECT_EQ(std::string::npos, out.find(">10 <"));
+}
+
+// With ids each line is an element that carries its id, and its number links
+// to it; with wrapping each line is an element too, indented past its number.
+TEST(RenderListing, PreFormLineElements) {
+  RenderOptions opts = pre_options(true);
+  opts.line_numbers = true;
+  opts.marked_lines = *parse_line_list("10");
+  RenderState st;
+  st.anchor_prefix = "p";
+  st.line_numbers = {9, 10};
+  std::string out;
+  render_listing("a\n/*b*/", {opts, {}, 0}, st, out);
+  EXPECT_EQ("<code><span id=\"p-9\" class=\"line\"><a href=\"#p-9\" class=\"ln\"> 9 </a>a\n</span>"
+            "<span id=\"p-10\" class=\"line hl\"><a href=\"#p-10\" class=\"ln\">10 </a>"
+            "<span class=\"c\">/*b*/</span></span></code>",
+            out);
+  RenderOptions wrap = pre_options();
+  wrap.wrap = true;
+  wrap.line_numbers = true;
+  wrap.comment_colour = "112233";
+  EXPECT_EQ("<code style=\"display:block;white-space:pre-wrap;overflow-wrap:anywhere\">"
+            "<span style=\"display:block;padding-left:2ch;text-indent:-2ch\">"
+            "<span style=\"color:#112233;user-select:none;-webkit-user-select:none\">1 </span>a</span></code>",
+            listing("a", {}, wrap));
 }
 
 TEST(RenderListing, RawTokens) {

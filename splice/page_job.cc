@@ -9,6 +9,8 @@
 
 #include "platform/command_line.h"
 #include "splice/language_set.h"
+#include "splice/pre_page.h"
+#include "splice/theme.h"
 
 namespace splice {
 
@@ -38,24 +40,13 @@ std::optional<std::string_view> value_of(std::string_view arg, std::string_view 
 }
 
 // Takes one of the long options that choose the listing's form, its marked
-// lines and its colours; false when `arg` is none of them or its value is bad.
+// lines, its look and its colours; false when `arg` is none of them or its
+// value is bad.
 bool take_form_option(std::string_view arg, ListingOptions& o) {
-  if (arg == "--format=pre") {
-    o.form.format = ListingFormat::Pre;
-  } else if (arg == "--classes") {
-    // Class names are the <pre> form's: asking for them asks for it.
-    o.form.format = ListingFormat::Pre;
-    o.form.classes = true;
-  } else if (const auto m = value_of(arg, "--mark-lines="); m && parse_line_list(*m)) {
-    o.mark_lines = *parse_line_list(*m);
-    o.mark_lines_text = std::string(*m);
-  } else if (const auto k = value_of(arg, "--mark-colour="); k && platform::is_colour_value(*k)) {
-    o.mark_colour = std::string(*k);
-  } else if (const auto h = value_of(arg, "--string-colour="); h && platform::is_colour_value(*h)) {
-    o.string_colour = std::string(*h);
-  } else {
-    return false;
-  }
+  if (take_look_option(arg, o)) return true;
+  const auto h = value_of(arg, "--string-colour=");
+  if (!h || !platform::is_colour_value(*h)) return false;
+  o.string_colour = std::string(*h);
   return true;
 }
 
@@ -127,9 +118,11 @@ bool take_long_options(const Generation& generation, std::vector<std::string>& a
       cmd.depfile = arg.substr(10);
     } else if (generation.listing_options && arg == "--print-css") {
       cmd.print_css = true;
+    } else if (generation.listing_options && arg.starts_with("--theme=") && parse_theme(arg.substr(8))) {
+      cmd.theme = arg.substr(8);
     } else if (!generation.listing_options || arg.starts_with("--output=") ||
-               arg.starts_with("--depfile=")) {
-      why = option_error(arg, {"--output=", "--depfile="});
+               arg.starts_with("--depfile=") || arg.starts_with("--theme=")) {
+      why = option_error(arg, {"--output=", "--depfile=", "--theme="});
       return false;
     } else if (!take_listing_option(arg, cmd.listing, why)) {
       return false;

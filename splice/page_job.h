@@ -32,6 +32,10 @@ struct ListingOptions {
   std::string language_dir;           // --language-dir=DIR: descriptions that win over the shipped ones
   std::shared_ptr<const RunLanguages> languages;  // what --syntax asks for, once loaded
   std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
+  bool wrap = false;                  // --wrap: the <pre> form's long lines wrap
+  // --line-anchors[=PREFIX]: the <pre> form's lines get ids; an empty prefix
+  // is made from the marker's name.
+  std::optional<std::string> line_anchors;
 };
 
 // One run as its command line asks for it, every value checked.
@@ -43,6 +47,7 @@ struct PageJob {
   std::optional<std::string> output;  // --output=FILE; "-": standard output
   std::optional<std::string> depfile;  // --depfile=FILE: the page's inputs, for make
   bool print_css = false;  // --print-css: the stylesheet of the classes, no page
+  std::string theme = "light";  // --theme=light|dark|auto: the stylesheet's colours
   ListingOptions listing;
   std::string template_path;
   std::string source_dir;

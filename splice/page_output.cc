@@ -26,6 +26,7 @@ RenderOptions render_options(const Generation& generation, const ListingStyle& s
   render.form = listing.form;
   render.marked_lines = listing.mark_lines;
   render.mark_colour = listing.mark_colour;
+  render.wrap = listing.wrap;
   if (render.form.pre()) {
     // Lines end in the text's own line ends, the <pre> keeps the spaces.
     render.line_break.clear();

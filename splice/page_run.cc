@@ -10,6 +10,7 @@
 #include "splice/listing.h"
 #include "splice/page_output.h"
 #include "splice/stylesheet.h"
+#include "splice/theme.h"
 
 namespace splice {
 
@@ -62,7 +63,10 @@ int print_css(const ProgramText& text, const PageJob& job, const ListingStyle& s
   if (const std::optional<std::string> bad = css_value_error(style)) {
     return status.usage(text.usage, *bad);
   }
-  status.console() << class_style_sheet(style, job.listing);
+  std::vector<std::string> warnings;
+  const std::string css = theme_style_sheet(*parse_theme(job.theme), style, job.listing, warnings);
+  for (const std::string& w : warnings) status.warning(w);
+  status.console() << css;
   return 0;
 }
 

@@ -31,6 +31,13 @@ struct ListingStyle {
   // stylesheet of their classes.
   std::vector<std::string> keyword_colours = {};
   std::vector<std::string> context_colours = {};
+  // Whether the program cuts a region of its own (-r), and whether its
+  // options chose how a cut is dedented (-sp, -ns).
+  bool cuts_region = false;
+  bool dedent_chosen = false;
+  // Whether -q gave the comment colour; a list's colour is empty when none
+  // was given, and a stylesheet's theme gives it.
+  bool comment_colour_given = false;
 };
 
 // One marking pass: a keyword list, or a context list of (context, word)

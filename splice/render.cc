@@ -73,12 +73,50 @@ std::string comment_tag(const RenderOptions& opts) {
   return opts.form.colour_tag(opts.comment_colour, "c");
 }
 
-// A marked line's background: in the <pre> form a block the listing's width.
-std::string mark_tag(const RenderOptions& opts) {
-  const std::string colour = attribute_text(opts.mark_colour);
-  if (!opts.form.pre()) return "<span style=\"background-color:#" + colour + "\">";
-  if (opts.form.classes) return "<span class=\"hl\">";
-  return "<span style=\"display:block;background-color:#" + colour + "\">";
+// Whether each line of the <pre> form is an element of its own: for its id
+// and for the indentation of its wrapped rows.
+bool line_elements(const RenderOptions& opts, const RenderState& st) {
+  return opts.form.pre() && (opts.wrap || !st.anchor_prefix.empty());
+}
+
+// The columns a wrapped line's later rows are indented by: its number's.
+int hanging_indent(const RenderOptions& opts, const RenderState& st) {
+  return opts.line_numbers ? st.number_width + 1 : 0;
+}
+
+std::string anchor_id(const RenderState& st, int number) {
+  return st.anchor_prefix + "-" + std::to_string(number);
+}
+
+// The element around a line: a marked line's background, in the <pre> form a
+// block the listing's width, there with the line's id when asked.
+std::string line_tag(const RenderOptions& opts, const RenderState& st, bool marked, int number) {
+  if (!opts.form.pre()) return "<span style=\"background-color:#" + attribute_text(opts.mark_colour) + "\">";
+  std::string tag = "<span";
+  if (!st.anchor_prefix.empty()) tag += " id=\"" + anchor_id(st, number) + "\"";
+  const bool element = line_elements(opts, st);
+  if (opts.form.classes) {
+    return tag + " class=\"" + (element ? "line" : "") + (element && marked ? " " : "") +
+           (marked ? "hl" : "") + "\">";
+  }
+  tag += " style=\"display:block";
+  if (marked) tag += ";background-color:#" + attribute_text(opts.mark_colour);
+  if (const int indent = opts.wrap ? hanging_indent(opts, st) : 0) {
+    tag += ";padding-left:" + std::to_string(indent) + "ch;text-indent:-" + std::to_string(indent) + "ch";
+  }
+  return tag + "\">";
+}
+
+// The element that holds the <pre> form's lines: as wide as the longest line
+// or the box, whichever is wider, so that a marked line's band covers the
+// whole scrolled width; with wrapping, the box's width.
+std::string lines_start_tag(const RenderOptions& opts, const RenderState& st) {
+  if (opts.form.classes) {
+    const int indent = opts.wrap ? hanging_indent(opts, st) : 0;
+    return indent ? "<code class=\"n" + std::to_string(indent - 1) + "\">" : "<code>";
+  }
+  if (opts.wrap) return "<code style=\"display:block;white-space:pre-wrap;overflow-wrap:anywhere\">";
+  return "<code style=\"display:block;width:max-content;min-width:100%\">";
 }
 
 void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st, std::string& out) {
@@ -97,15 +135,21 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
   begin_line(opts, st, out, colour_closed);
 }
 
-std::string pre_line_number(const RenderOptions& opts, int number, int width) {
+// A line's number, which a copy leaves out; with line ids, a link to its line.
+std::string pre_line_number(const RenderOptions& opts, const RenderState& st, int number) {
+  const int width = st.number_width;
   std::string digits = std::to_string(number);
   std::string shown(digits.size() < static_cast<std::size_t>(width) ? width - digits.size() : 0, ' ');
   shown += digits;
-  const std::string tag =
-      opts.form.classes ? std::string("<span class=\"ln\">")
-                        : "<span style=\"color:#" + attribute_text(opts.comment_colour) +
-                              ";user-select:none;-webkit-user-select:none\">";
-  return tag + shown + " </span>";
+  const bool link = !st.anchor_prefix.empty();
+  std::string tag = link ? "<a href=\"#" + anchor_id(st, number) + "\"" : std::string("<span");
+  if (opts.form.classes) {
+    tag += " class=\"ln\">";
+  } else {
+    tag += " style=\"color:#" + attribute_text(opts.comment_colour) +
+           (link ? ";text-decoration:none" : "") + ";user-select:none;-webkit-user-select:none\">";
+  }
+  return tag + shown + (link ? " </a>" : " </span>");
 }
 
 }  // namespace
@@ -123,7 +167,7 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   }
   ++st.lines_numbered;
   if (opts.form.pre()) {
-    out += pre_line_number(opts, st.line_counter, st.number_width);
+    out += pre_line_number(opts, st, st.line_counter);
   } else {
     out += "<font color=\"#";
     append_attribute_text(opts.comment_colour, out);
@@ -135,24 +179,36 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
 }
 
 void begin_line(const RenderOptions& opts, RenderState& st, std::string& out, bool colour_closed) {
-  if (st.lines_begun == 0) st.first_number = st.line_counter;
-  st.line_marked = !opts.marked_lines.empty() &&
-                   line_listed(opts.marked_lines, shown_number(st, st.lines_begun));
+  if (st.lines_begun >= st.line_limit) {
+    // Past the text's last line end: only a colour closed there opens again.
+    if (colour_open(st) && colour_closed) out += comment_tag(opts);
+    st.line_marked = false;
+    return;
+  }
+  if (st.lines_begun == 0) {
+    st.first_number = st.line_counter;
+    if (opts.form.pre()) out += lines_start_tag(opts, st);
+  }
+  const int number = shown_number(st, st.lines_begun);
+  const bool marked = !opts.marked_lines.empty() && line_listed(opts.marked_lines, number);
+  st.line_marked = marked || line_elements(opts, st);
   ++st.lines_begun;
   if (st.line_marked) {
     if (colour_open(st) && !colour_closed) out += opts.form.end_tag();
-    out += mark_tag(opts);
+    out += line_tag(opts, st, marked, number);
   }
   if (colour_open(st) && (st.line_marked || colour_closed)) out += comment_tag(opts);
   write_line_number(opts, st, out);
 }
 
 void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out) {
-  if (!st.line_marked) return;
-  if (colour_open(st)) out += opts.form.end_tag();
-  out += "</span>";
-  if (colour_open(st)) out += comment_tag(opts);
-  st.line_marked = false;
+  if (st.line_marked) {
+    if (colour_open(st)) out += opts.form.end_tag();
+    out += "</span>";
+    if (colour_open(st)) out += comment_tag(opts);
+    st.line_marked = false;
+  }
+  if (opts.form.pre()) out += "</code>";
 }
 
 int last_line_number(std::string_view listing, const RenderState& st) {
@@ -163,8 +219,12 @@ int last_line_number(std::string_view listing, const RenderState& st) {
   return shown_number(from, lines - 1);
 }
 
-void measure_line_numbers(std::string_view listing, RenderState& st) {
-  const std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+void measure_pre_lines(std::string_view listing, const RenderOptions& opts, RenderState& st) {
+  if (!opts.form.pre()) return;
+  std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+  if (lines > 1 && listing.ends_with('\n')) --lines;
+  st.line_limit = lines;
+  if (!opts.line_numbers) return;
   RenderState from = st;
   from.first_number = st.line_counter;
   int widest = shown_number(from, lines - 1);

@@ -32,8 +32,14 @@ struct RenderState {
   // from the numbering above, which counts only while numbers are shown.
   std::size_t lines_begun = 0;
   int first_number = 1;
-  bool line_marked = false;
+  bool line_marked = false;  // an element holds the current line (its mark, its id)
   int number_width = 3;  // the <pre> form pads numbers to the widest one
+  // The <pre> form's lines: a line end that ends the text begins no line
+  // after it, so no empty line is numbered or marked there.
+  std::size_t line_limit = static_cast<std::size_t>(-1);
+  // The <pre> form's line ids are this prefix, '-' and the number shown;
+  // empty: no ids. Each listing of a page has its own.
+  std::string anchor_prefix;
 };
 
 inline constexpr char kDefaultCommentColour[] = "008000";
@@ -72,6 +78,7 @@ struct RenderOptions {
   // The lines to mark, in the numbers they show, and their background.
   std::vector<LineRange> marked_lines;
   std::string mark_colour = kDefaultMarkLineColour;
+  bool wrap = false;  // the <pre> form's long lines wrap, continued under their text
 };
 
 // An option's value inside a double-quoted attribute: '&', '"', '<' and '>'
@@ -109,8 +116,9 @@ void end_last_line(const RenderOptions& opts, RenderState& st, std::string& out)
 // it is rendered from `st`; the empty line after a last line end is none.
 int last_line_number(std::string_view listing, const RenderState& st);
 
-// Makes the <pre> form pad the numbers of `listing` to the widest of them.
-void measure_line_numbers(std::string_view listing, RenderState& st);
+// Prepares the <pre> form's lines of `listing`: its last line end begins no
+// line, and with numbers on they are padded to the widest of them.
+void measure_pre_lines(std::string_view listing, const RenderOptions& opts, RenderState& st);
 
 // Appends the HTML form of `c` to `out`. A line end closes a line comment's
 // colour, writes the break, the indentation and the next line's number.

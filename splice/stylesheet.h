@@ -15,7 +15,4 @@ namespace splice {
 // every colour is fit.
 std::optional<std::string> css_value_error(const ListingStyle& style);
 
-// The stylesheet: a rule per class, with the colours of `style` and `listing`.
-std::string class_style_sheet(const ListingStyle& style, const ListingOptions& listing);
-
 }  // namespace splice

@@ -113,7 +113,7 @@ class HtmlSink {
 
   void start() {
     scratch_.clear();
-    if (ctx_.opts.form.pre() && ctx_.opts.line_numbers) measure_line_numbers(text_, st_);
+    measure_pre_lines(text_, ctx_.opts, st_);
     begin_line(ctx_.opts, st_, scratch_);
     append(scratch_);
   }

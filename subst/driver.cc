@@ -163,12 +163,11 @@ std::vector<std::optional<std::string>> optional_colours(const GroupTable& table
   return colours;
 }
 
-// Each list's colour, the default where none was given.
+// Each list's colour, empty where none was given: a stylesheet's theme
+// gives it.
 std::vector<std::string> group_colours(const GroupTable& table) {
   std::vector<std::string> colours;
-  for (std::size_t g = 0; g < table.lists.size(); ++g) {
-    colours.push_back(table.colour(g).value_or(splice::kDefaultMarkColour));
-  }
+  for (std::size_t g = 0; g < table.lists.size(); ++g) colours.push_back(table.colour(g).value_or(""));
   return colours;
 }
 
@@ -255,27 +254,34 @@ std::string css_size(std::string_view size) {
 
 }  // namespace
 
-std::string pre_opening(const RunOptions& o) {
-  std::string style = "font-family: " + font_families(o.font_face) + ";";
+std::string pre_opening(const RunOptions& o, bool classes) {
+  // With class names the stylesheet gives the look; only what the options
+  // ask for stays inline.
+  std::string style;
+  if (!classes || o.font_face_given) style += " font-family: " + font_families(o.font_face) + ";";
   if (o.font_size_given) style += " font-size: " + css_size(o.font_size) + ";";
   if (o.background_colour) style += " background-color: rgb(" + *o.background_colour + ");";
-  style += " overflow-x: auto;";
+  if (!classes) style += " overflow-x: auto;";
+  const std::string attribute =
+      style.empty() ? std::string() : " style=\"" + splice::attribute_text(style.substr(1)) + "\"";
   // The parser drops a line end right after "<pre>": the one written there
   // keeps a listing's own first line end.
-  return "<pre style=\"" + splice::attribute_text(style) + "\">\n";
+  return "<pre" + attribute + ">\n";
 }
 
-splice::PageLayout pre_layout(const RunOptions& o, int indent_width) {
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width, bool classes) {
   const std::string indent = splice::make_spaces(indent_width);
-  return {"\n" + indent + pre_opening(o), indent, "</pre>"};
+  return {"\n" + indent + pre_opening(o, classes), indent, "</pre>"};
 }
 
-splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, SubstVariant variant) {
+splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, bool classes,
+                                  SubstVariant variant) {
+  const RunOptions& o = run.options;
   splice::ProgramParts parts;
-  parts.style = {run.options.comment_colour, run.options.line_numbers, run.delimiters,
-                 group_colours(run.keyword_groups), group_colours(run.context_groups)};
+  parts.style = {o.comment_colour, o.line_numbers, run.delimiters, group_colours(run.keyword_groups),
+                 group_colours(run.context_groups), o.region_only, o.dedent_given, o.comment_colour_given};
   parts.passes = pass_plan(run, variant);
-  parts.look = {paragraph_opening(run.options), pre_opening(run.options), true};
+  parts.look = {paragraph_opening(o), pre_opening(o, classes), true};
   parts.words = {run.keyword_groups.lists, optional_colours(run.keyword_groups),
                  run.context_groups.lists, optional_colours(run.context_groups), keyword_list_named};
   parts.files_read = run.list_files;
@@ -290,6 +296,7 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-r")) o.region_only = true;
     if (begins(arg, "-ns")) o.no_default_dedent = true;
     if (begins(arg, "-sp")) o.region_dedent = splice::leading_integer(std::string_view(arg).substr(3));
+    o.dedent_given = o.dedent_given || begins(arg, "-ns") || begins(arg, "-sp");
     if (begins(arg, "-m")) take_list(arg, "keyword", splice::load_word_list, run.keyword_groups, run, warnings);
     if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
     if (begins(arg, "-g")) take_list(arg, "context", splice::load_line_list, run.context_groups, run, warnings);
@@ -299,10 +306,14 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
     if (begins(arg, "-p")) take_background(arg, o, warnings);
     if (begins(arg, "-q")) {
       o.comment_colour = arg.substr(2);
+      o.comment_colour_given = true;
       if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
     }
     if (begins(arg, "-s") && !begins(arg, "-sp")) take_font_size(arg, o, warnings);
-    if (begins(arg, "-f")) o.font_face = arg.substr(2);
+    if (begins(arg, "-f")) {
+      o.font_face = arg.substr(2);
+      o.font_face_given = true;
+    }
     if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
   }
   warn_of_unused_colours(run.keyword_groups, "-n", "keyword", warnings);
@@ -333,7 +344,7 @@ int run(const std::vector<std::string>& command_line, SubstVariant variant, spli
   for (const std::string& w : warnings) status.warning(w);
   const bool named = std::any_of(job->options.begin(), job->options.end(),
                                  [](const std::string& arg) { return begins(arg, "-m"); });
-  const splice::ProgramParts parts = program_parts(options, named, variant);
+  const splice::ProgramParts parts = program_parts(options, named, job->listing.form.classes, variant);
   if (job->print_css) return splice::print_css(text, *job, parts.style, status);
   return splice::make_page(splice::kCurrentGeneration, *job, page, parts, status);
 }

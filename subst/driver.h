@@ -19,14 +19,17 @@ enum class SubstVariant { Subst, SubstPre };
 
 struct RunOptions {
   std::string comment_colour = splice::kDefaultCommentColour;
+  bool comment_colour_given = false;  // -q: a stylesheet's theme keeps it
   std::string font_size = "4";
   bool font_size_given = false;  // the <pre> form sets a size only when asked
   std::string font_face = "Courier New";
+  bool font_face_given = false;  // a --classes page has no inline style unless asked
   std::optional<std::string> background_colour;
   bool line_numbers = false;
   bool region_only = false;
   int region_dedent = 0;
   bool no_default_dedent = false;
+  bool dedent_given = false;  // -sp or -ns: the <pre> form keeps their dedent
 };
 
 // Lists and colours fill their slots independently: the k-th colour belongs
@@ -63,14 +66,16 @@ void parse_options(const std::vector<std::string>& options, SubstRun& run,
 splice::PageLayout page_layout(const RunOptions& o, int indent_width);
 
 // The same in the <pre> form: the face, the size and the background become
-// the element's CSS.
-splice::PageLayout pre_layout(const RunOptions& o, int indent_width);
+// the element's CSS; with class names only those the options give.
+splice::PageLayout pre_layout(const RunOptions& o, int indent_width, bool classes = false);
 
 // What subst hands down to the engine once its options are read: its
 // colours, its passes (context lists, then keyword lists), its paragraph in
 // both forms, its word lists for --syntax and the list files it read.
-// `keyword_list_named`: some -m was given, loaded or not.
-splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, SubstVariant variant);
+// `keyword_list_named`: some -m was given, loaded or not; `classes`: the
+// <pre> form names classes, so its element keeps only the asked-for style.
+splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, bool classes,
+                                  SubstVariant variant);
 
 // Runs the whole program on `command_line` (without the program name).
 // Progress marks and the help and version texts go to `console`,

@@ -68,14 +68,27 @@ constexpr platform::OptionHelp kOptions[] = {
      "the listing as one <pre> element that a reader can copy:\n"
      "real spaces and line ends, colours as spans, -f, -s (a bare\n"
      "number in pixels) and -p as its CSS, no bold, and with -l\n"
-     "numbers that a copy leaves out"},
+     "numbers that a copy leaves out; a region, part or --lines\n"
+     "cut loses its common indentation unless -sp or -ns is given"},
     {"--classes",
      "--format=pre with class names in place of colours: k1, k2...\n"
      "the keyword lists, g1... the context lists, c comments, ln\n"
      "line numbers, hl marked lines"},
     {"--print-css",
-     "print a stylesheet that gives those classes the colours that\n"
-     "the options after it name, and write no page"},
+     "print a stylesheet for those classes: a theme's colours for\n"
+     "every kind, the box, marked and linked lines, wrapping; the\n"
+     "colours the options after it name win (with a warning below\n"
+     "4.5:1 contrast); write no page"},
+    {"--theme=light|dark|auto",
+     "the stylesheet's colours (default light); auto follows the\n"
+     "reader's setting and a page's data-theme=\"dark\" or \"light\""},
+    {"--line-anchors[=PREFIX]",
+     "with --format=pre, give each line the id PREFIX-N (N as shown)\n"
+     "and make its number a link to it; PREFIX defaults to the\n"
+     "marker's name, letters, digits and '-' only, unique on the page"},
+    {"--wrap",
+     "with --format=pre, wrap long lines at the box's edge, later\n"
+     "rows under the text, instead of scrolling"},
     {"--mark-lines=LIST",
      "give the lines LIST (like 3,5-7, in the numbers shown) a\n"
      "background, the listing's whole width with --format=pre"},

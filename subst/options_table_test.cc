@@ -19,9 +19,9 @@ TEST(OptionsTable, ManualPageHasAnEntryForEachOptionAndNoOther) {
             testing_support::help_table_drift(help_table(), testing_support::read_project_file("man/man1/subst.1")));
 }
 
-// The README's option tables are subst's; its text names every option.
+// The option reference's tables are subst's; its text names every option.
 TEST(OptionsTable, ReadmeNamesEveryOptionAndListsNoOther) {
-  const std::string readme = testing_support::read_project_file("README.md");
+  const std::string readme = testing_support::read_project_file("docs/options.md");
   std::set<std::string> keys;
   for (const platform::OptionHelp& option : help_table().options) {
     keys.insert(option_key(option.spelling));
@@ -32,7 +32,7 @@ TEST(OptionsTable, ReadmeNamesEveryOptionAndListsNoOther) {
   EXPECT_FALSE(listed.empty());
   for (const std::string& key : listed) EXPECT_TRUE(keys.contains(key)) << key << " is not in the help table";
   const std::set<std::string> named = testing_support::markdown_options(readme);
-  for (const std::string& key : keys) EXPECT_TRUE(named.contains(key)) << key << " is not in the README";
+  for (const std::string& key : keys) EXPECT_TRUE(named.contains(key)) << key << " is not in docs/options.md";
 }
 
 // The check itself: each way a page and a table can part is reported, and

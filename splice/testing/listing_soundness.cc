@@ -321,8 +321,15 @@ Soundness check_pre_listing(std::string_view page, std::size_t close, std::strin
   if (end == std::string_view::npos || begin == std::string_view::npos || begin >= end) {
     return unsound("no <pre> element before the closing marker");
   }
-  // The line end after the start tag is the parser's, not the text's.
-  PreReader reader(page, begin + 3, end, form);
+  // The line end after the start tag is the parser's, not the text's; the
+  // lines sit in one <code> element.
+  const std::size_t lines = begin + 3;
+  const std::size_t lines_end = page.rfind("</code>", end);
+  if (page.substr(lines, 5) != "<code" || page.find('>', lines) == std::string_view::npos ||
+      lines_end == std::string_view::npos || lines_end + 7 != end) {
+    return unsound("the <pre> element holds no <code> element of the lines");
+  }
+  PreReader reader(page, page.find('>', lines) + 1, lines_end, form);
   if (auto fault = reader.read()) return unsound(*fault);
   const std::string want = expected_listing_text(source);
   if (reader.text() == want) return {true, ""};

@@ -84,6 +84,9 @@ LISTING_SCRIPT = """
       line().places.push([n, i]);
     }
   }
+  // The <pre> form's last line end ends its last line and begins none.
+  const tail = lines[lines.length - 1];
+  if (%(pre)s && lines.length > 1 && !tail.chars.length && tail.number === null) lines.pop();
   // A line's characters lie in one row when all their boxes share a top.
   for (const line of lines) {
     line.rows = 0;
@@ -120,9 +123,8 @@ def parse_line_list(text):
 
 def shown_part(text, part):
     """The part of the source a listing shows, and each line's number in it.
-    A whole source that ends in a line end shows one more line, empty, as the
-    default form does."""
-    numbers = list(range(1, text.count("\n") + 2))
+    A whole source's last line end ends its last line: no empty line follows."""
+    numbers = list(range(1, text.count("\n") + (1 if text.endswith("\n") else 2)))
     if part is None or part == "whole":
         return text, numbers
     kind, _, value = part.partition(":")
@@ -193,6 +195,9 @@ def check_listing(listing, text, numbers, args, default, failures):
         want = default_form_lines(default, args.default_numbered)
         got = [[(c, colour) for c, colour, _, _ in line["chars"] if c not in "\t\r"]
                for line in lines]
+        # The default form shows one more line, empty, after a last line end.
+        if len(want) == len(got) + 1 and not want[-1]:
+            want.pop()
         if len(want) != len(got):
             failures.append(f"{len(got)} lines, the default form has {len(want)}")
         for i, (w, g) in enumerate(zip(want, got)):

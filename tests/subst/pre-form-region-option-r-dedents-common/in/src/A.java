@@ -1,0 +1,9 @@
+class A {
+  //////// body
+    int f() {
+      return 1;
+
+    }
+  ////////
+  int g;
+}
