@@ -38,6 +38,19 @@ std::string option_error(std::string_view arg, std::initializer_list<std::string
 
 // Takes one long option that shapes a listing; false with `why` when its
 // value is bad or it is none of them.
+bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& why);
+
+// "KIND:RRGGBB" of --colour=: a kind of the listing's bytes and its colour.
+bool take_kind_colour(std::string_view value, ListingOptions& o) {
+  const std::size_t colon = value.find(':');
+  const std::optional<Kind> kind = kind_named(value.substr(0, colon));
+  if (colon == std::string_view::npos || !kind || !platform::is_colour_value(value.substr(colon + 1))) {
+    return false;
+  }
+  o.kind_colours[static_cast<std::size_t>(*kind)] = std::string(value.substr(colon + 1));
+  return true;
+}
+
 bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& why) {
   const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
     if (!arg.starts_with(name)) return std::nullopt;
@@ -70,10 +83,12 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
   } else if (take_language_option(arg, o.syntax, o.language_dir)) {
   } else if (const auto h = value("--string-colour="); h && platform::is_colour_value(*h)) {
     o.string_colour = std::string(*h);
+  } else if (const auto k = value("--colour="); k && take_kind_colour(*k, o)) {
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
                              "--line-comment=", "--format=", "--lines=", "--mark-lines=",
-                             "--mark-colour=", "--syntax=", "--language-dir=", "--string-colour="});
+                             "--mark-colour=", "--syntax=", "--language-dir=", "--string-colour=",
+                             "--colour="});
     return false;
   }
   return true;
@@ -339,15 +354,35 @@ bool write_depfile(const std::string& depfile, const std::string& page_path,
 }
 
 // A stylesheet that gives the <pre> form's classes the colours the options name.
+// ".a, .b" of the class names "a b".
+std::string selectors(std::string_view names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size();) {
+    const std::size_t end = std::min(names.find(' ', i), names.size());
+    list += (list.empty() ? "." : ", .") + std::string(names.substr(i, end - i));
+    i = end + 1;
+  }
+  return list;
+}
+
 std::string class_style_sheet(const ListingStyle& style, const ListingOptions& listing) {
-  std::string css = ".c { color: #" + style.comment_colour + "; }\n";
+  // Read as a language, comments, literals and the other kinds carry
+  // Pygments' short class names.
+  const bool kinds = !listing.syntax.empty();
+  std::string css = selectors(kinds ? "c c1 cm" : "c") + " { color: #" + style.comment_colour + "; }\n";
   for (std::size_t k = 0; k < style.keyword_colours.size(); ++k) {
     css += ".k" + std::to_string(k + 1) + " { color: #" + style.keyword_colours[k] + "; }\n";
   }
   for (std::size_t g = 0; g < style.context_colours.size(); ++g) {
     css += ".g" + std::to_string(g + 1) + " { color: #" + style.context_colours[g] + "; }\n";
   }
-  if (!listing.string_colour.empty()) css += ".s { color: #" + listing.string_colour + "; }\n";
+  if (!listing.string_colour.empty()) {
+    css += selectors(kinds ? "s s1 s2 sb sc sd cpf" : "s") + " { color: #" + listing.string_colour + "; }\n";
+  }
+  for (std::size_t k = 0; kinds && k < kKindCount; ++k) {
+    if (listing.kind_colours[k].empty()) continue;
+    css += selectors(kKindClasses[k]) + " { color: #" + listing.kind_colours[k] + "; }\n";
+  }
   css += ".ln { color: #" + style.comment_colour +
          "; user-select: none; -webkit-user-select: none; }\n";
   css += ".hl { display: block; background-color: #" + listing.mark_colour + "; }\n";
@@ -411,6 +446,7 @@ int run_page_unguarded(const Generation& generation, const ProgramText& text,
   if (cmd->quiet) status.set_output(Status::Output::Quiet);
   // The page on standard output must come out whole, without marks.
   if (cmd->check || cmd->output == "-") status.set_output(Status::Output::Silent);
+  program.reads_languages(!cmd->listing.syntax.empty());
   if (cmd->print_css) {
     program.parse_options(cmd->options, status);
     status.console() << class_style_sheet(program.listing_style(), cmd->listing);

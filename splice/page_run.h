@@ -5,6 +5,7 @@
 // the way. A program brings what is its own: its options, its passes and its
 // page's look.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ struct ListingOptions {
   std::string language_dir;           // --language-dir=DIR: descriptions that win over the shipped ones
   std::shared_ptr<const RunLanguages> languages;  // what --syntax asks for, once loaded
   std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
+  std::array<std::string, kKindCount> kind_colours;  // --colour=KIND:RRGGBB; empty: the text colour
 };
 
 class PageProgram {
@@ -58,6 +60,9 @@ class PageProgram {
   // Reads the arguments after the marker name, loading the files they name;
   // what it cannot use it reports as warnings on `status`.
   virtual void parse_options(const std::vector<std::string>& options, Status& status) = 0;
+  // Told before parse_options that listings are read as a language, whose
+  // shipped list stands as list 1 when no list is given.
+  virtual void reads_languages(bool) {}
   // Runs the marking passes over `chain`, with their progress marks; a
   // listing that `layout` has cut to a named region is dedented as a region.
   // Returns how many of the text's lines a region cut left out before it.

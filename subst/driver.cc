@@ -201,8 +201,10 @@ class SubstProgram : public splice::PageProgram {
 
   void parse_options(const std::vector<std::string>& options, splice::Status& status) override {
     std::vector<std::string> warnings;
-    subst::parse_options(options, run_, warnings);
     for (const std::string& arg : options) given_keyword_list_ = given_keyword_list_ || begins(arg, "-m");
+    // Read as a language without -m, the shipped list is list 1: -n colours it.
+    if (reads_languages_ && !given_keyword_list_) add_list(run_.keyword_groups, true, {});
+    subst::parse_options(options, run_, warnings);
     for (const std::string& w : warnings) status.warning(w);
   }
 
@@ -250,12 +252,14 @@ class SubstProgram : public splice::PageProgram {
   }
 
   std::vector<std::string> files_read() const override { return run_.list_files; }
+
+  void reads_languages(bool reads) override { reads_languages_ = reads; }
   std::optional<splice::ListingRenderer> syntax_renderer(const splice::Syntax& language,
                                                          const splice::ListingOptions& layout,
                                                          std::string& why) override {
     const splice::WordTables* words = word_tables(language, layout.form.classes, why);
     if (!words) return std::nullopt;
-    const splice::SyntaxColours colours{*words, layout.string_colour};
+    const splice::SyntaxColours colours{*words, layout.string_colour, layout.kind_colours};
     return [&language, colours](std::string_view listing, const splice::MarkupContext& ctx,
                                 splice::RenderState& st, const splice::TextSink& emit) {
       splice::render_syntax_listing(listing, language, colours, ctx, st, emit);
@@ -307,8 +311,10 @@ class SubstProgram : public splice::PageProgram {
     std::unique_ptr<splice::WordTables>& tables = word_tables_[{&language, classes}];
     if (tables) return tables.get();
     auto made = std::make_unique<splice::WordTables>();
+    // A user's word is Pygments' "k" beside its list's class.
     const auto tint = [classes](const char* kind, std::size_t g, const std::optional<std::string>& colour) {
-      return classes ? kind + std::to_string(g + 1) : colour.value_or(splice::kDefaultMarkColour);
+      const std::string pygments = *kind == 'k' ? " k" : "";
+      return classes ? kind + std::to_string(g + 1) + pygments : colour.value_or(splice::kDefaultMarkColour);
     };
     for (std::size_t g = 0; g < run_.context_groups.lists.size(); ++g) {
       made->add_contexts(run_.context_groups.lists[g], tint("g", g, run_.context_groups.colour(g)));
@@ -316,23 +322,40 @@ class SubstProgram : public splice::PageProgram {
     for (std::size_t g = 0; g < run_.keyword_groups.lists.size(); ++g) {
       made->add_keywords(run_.keyword_groups.lists[g], tint("k", g, run_.keyword_groups.colour(g)));
     }
-    for (std::size_t k = 0; !given_keyword_list_ && k < language.keyword_files.size(); ++k) {
-      const std::string& path = language.keyword_files[k].path;
-      std::vector<std::string> words;
-      std::string err;
-      if (!splice::load_word_list(path, words, err)) {
-        why = "cannot open the keyword list of --syntax=" + language.name + " '" + path + "': " + err;
-        return nullptr;
-      }
-      made->add_keywords(words, classes ? std::string("k1") : std::string(splice::kDefaultMarkColour));
-    }
+    if (!given_keyword_list_ && !add_shipped_lists(language, classes, *made, why)) return nullptr;
     tables = std::move(made);
     return tables.get();
+  }
+
+  // The language's own lists as list 1, each word with its section's class.
+  bool add_shipped_lists(const splice::Syntax& language, bool classes, splice::WordTables& tables,
+                         std::string& why) const {
+    std::vector<std::vector<std::string>> lists(language.keyword_files.size());
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+      const std::string& path = language.keyword_files[k].path;
+      std::string err;
+      if (!splice::load_word_list(path, lists[k], err)) {
+        why = "cannot open the keyword list of --syntax=" + language.name + " '" + path + "': " + err;
+        return false;
+      }
+    }
+    // The lists of the other sections name some of the "k" list's words
+    // again: they come first, so that those words take their section.
+    const std::string colour = run_.keyword_groups.colour(0).value_or(splice::kDefaultMarkColour);
+    for (const bool main : {false, true}) {
+      for (std::size_t k = 0; k < lists.size(); ++k) {
+        const std::string& section = language.keyword_files[k].section;
+        if ((section == "k") != main) continue;
+        tables.add_keywords(lists[k], classes ? "k1 " + section : colour, section == "kt");
+      }
+    }
+    return true;
   }
 
   SubstVariant variant_;
   SubstRun run_;
   bool given_keyword_list_ = false;  // some -m was given, loaded or not
+  bool reads_languages_ = false;     // listings are read as a language
   std::map<std::pair<const splice::Syntax*, bool>, std::unique_ptr<splice::WordTables>> word_tables_;
   // The state of a listing's passes: the default dedent is made once, by the
   // first cut.
