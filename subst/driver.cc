@@ -165,6 +165,11 @@ pre:                (the -sp dedent width is still printed)
   --string-colour=RRGGBB
                 with --syntax, the colour of string and character literals
                 (default: the text's colour)
+  --colour=KIND:RRGGBB
+                with --syntax, the colour of a kind: number, preprocessor,
+                escape, function, class, namespace, decorator, operator or
+                doc (default: the text's colour); with --classes each kind
+                has Pygments' class names instead
 
 Example:
   PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff
