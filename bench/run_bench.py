@@ -17,8 +17,9 @@ side.
 
 The --syntax pair: subst --syntax=c with the shipped C list and -l against
 the same listing (-l) with no lists, on real C (the .c and .h files of --real-c, /usr/include
-by default), the two taking turns; it prints their speed ratio, which should
-stay at 0.8 or more. With --against, the old build's pair takes turns with
+by default), and --syntax=c --format=pre --classes -l with the shipped lists,
+the three taking turns; it prints both ratios against the plain listing, which
+should stay at 0.8 or more. With --against, the old build's pair takes turns with
 them, and the ratio of the two builds' --syntax=c speeds is printed too.
 """
 
@@ -185,21 +186,26 @@ def syntax_pair(subst, root, real_c, size, repeat, old_subst=None):
     cmds = []
     for _, program in builds:
         cmds += [[program, "page.htm", "src", "big.c", "--syntax=c", "-m" + c_list, "-l"],
-                 [program, "page.htm", "src", "big.c", "-l"]]
+                 [program, "page.htm", "src", "big.c", "-l"],
+                 [program, "page.htm", "src", "big.c", "--syntax=c", "--format=pre", "--classes", "-l"]]
     figures = measure(cmds, site.dir, repeat)
     mib = size / (1 << 20)
     print("%s: %.2f MiB" % ("real C from " + real_c if real_c else "generated C-like text", mib))
     for k, (label, _) in enumerate(builds):
-        (syntax_s, syntax_cpu, _), (plain_s, plain_cpu, _) = figures[2 * k], figures[2 * k + 1]
+        (syntax_s, syntax_cpu, _), (plain_s, plain_cpu, _), (pre_s, pre_cpu, _) = figures[3 * k:3 * k + 3]
         print("%-38s %7.2f %8.3f %8.1f %11.1f" % ("subst --syntax=c, c list, -l" + label, mib, syntax_s,
                                                    mib / syntax_s, mib / max(syntax_cpu, 0.01)))
         print("%-38s %7.2f %8.3f %8.1f %11.1f" % ("subst, no lists, -l" + label, mib, plain_s,
                                                    mib / plain_s, mib / max(plain_cpu, 0.01)))
+        print("%-38s %7.2f %8.3f %8.1f %11.1f" % ("subst --syntax=c --classes -l" + label, mib, pre_s,
+                                                   mib / pre_s, mib / max(pre_cpu, 0.01)))
         print("--syntax=c speed against no lists%s: %.2f by wall time, %.2f by processor time "
               "(target 0.8)" % (label, plain_s / syntax_s, plain_cpu / max(syntax_cpu, 0.01)))
+        print("--syntax=c --format=pre --classes (shipped lists) against no lists%s: %.2f by wall time, "
+              "%.2f by processor time (target 0.8)" % (label, plain_s / pre_s, plain_cpu / max(pre_cpu, 0.01)))
     if old_subst:
         print("--syntax=c speed against the old build: %.2f by wall time, %.2f by processor time"
-              % (figures[2][0] / figures[0][0], figures[2][1] / max(figures[0][1], 0.01)))
+              % (figures[3][0] / figures[0][0], figures[3][1] / max(figures[0][1], 0.01)))
 
 
 def main():

@@ -94,12 +94,14 @@ foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascri
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 language)
   list(GET parts 1 source)
+  # The language's lists of every section are coloured as its one list.
+  file(GLOB section_lists ${LANGUAGES_DIR}/${language}-*.txt)
   add_test(NAME browser.syntax-${language}
            COMMAND ${PYGMENTS_PYTHON} ${PROJECT_SOURCE_DIR}/tests/scripts/browser_check.py
                    --page ${site_work}/syntax-${language}.html --marker ${source}
                    --source ${examples}/site/src/syntax/${source} --numbers from-one
                    --syntax ${language} --string-colour a0522d
-                   --keywords ${LANGUAGES_DIR}/${language}.txt --keyword-colour 800000)
+                   --keywords ${LANGUAGES_DIR}/${language}.txt ${section_lists} --keyword-colour 800000)
   list(APPEND syntax_tests browser.syntax-${language})
 endforeach()
 set_tests_properties(${syntax_tests} browser.greeter-listing browser.ring-region-and-contexts

@@ -19,7 +19,8 @@ using Words = std::span<const std::string_view>;
 constexpr std::size_t kLongestToken = 16;  // openers, closers and prefixes
 constexpr std::size_t kLongestName = 32;
 
-constexpr std::string_view kSections[] = {"k", "kc", "kd", "kn", "kp", "kr", "kt", "nb", "bp"};
+constexpr std::string_view kStringClasses[] = {"s", "s1", "s2", "sb", "sc", "sd", "sh", "sx"};
+constexpr std::string_view kSections[] = {"k", "kc", "kd", "kn", "kp", "kr", "kt", "nb", "bp", "ow"};
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -96,8 +97,8 @@ class DescriptionParser {
     bool repeats;
     bool (DescriptionParser::*take)(std::string_view field, Words values);
   };
-  static const std::array<Field, 15>& fields() {
-    static const std::array<Field, 15> kFields = {{
+  static const std::array<Field, 19>& fields() {
+    static const std::array<Field, 19> kFields = {{
       {"name", false, &DescriptionParser::take_name},
       {"base", false, &DescriptionParser::take_base},
       {"extensions", false, &DescriptionParser::take_names},
@@ -113,6 +114,10 @@ class DescriptionParser {
       {"verbatim-identifier", false, &DescriptionParser::take_sign},
       {"preprocessor", false, &DescriptionParser::take_preprocessor},
       {"keywords", true, &DescriptionParser::take_keywords},
+      {"operators", false, &DescriptionParser::take_operators},
+      {"decorator", false, &DescriptionParser::take_decorator},
+      {"name-after", true, &DescriptionParser::take_name_rule},
+      {"function-names", false, &DescriptionParser::take_function_names},
     }};
     return kFields;
   }
@@ -246,6 +251,7 @@ class DescriptionParser {
     LiteralForm form;
     form.opener = std::string(values[0]);
     form.character = character;
+    if (character) form.class_name = "sc";
     if (!character && values[1] == "delimited") {
       form.end = LiteralEnd::Delimited;
     } else if (!character && values[1] == "quote-run") {
@@ -270,6 +276,18 @@ class DescriptionParser {
       form.one_line = false;
     } else if (flag == "doubled" && form.end == LiteralEnd::Closer) {
       form.doubled_closer = true;
+    } else if (flag.starts_with("class=") || flag.starts_with("doc=")) {
+      const std::string_view name = flag.substr(flag.find('=') + 1);
+      if (!std::any_of(std::begin(kStringClasses), std::end(kStringClasses), [&](auto c) { return c == name; })) {
+        return fail("expected a string class (s, s1, s2, sb, sc, sd, sh, sx) after '=', got " + quoted(flag));
+      }
+      (flag[0] == 'c' ? form.class_name : form.doc_class) = std::string(name);
+    } else if (flag.starts_with("plain-prefixes=")) {
+      const std::optional<std::vector<std::string>> words = comma_list(flag.substr(15));
+      if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
+        return fail("expected prefixes after 'plain-prefixes=', got " + quoted(flag));
+      }
+      form.plain_prefixes = *words;
     } else if (flag.starts_with("prefixes=")) {
       const std::optional<std::vector<std::string>> words = comma_list(flag.substr(9));
       if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
@@ -278,7 +296,8 @@ class DescriptionParser {
       form.prefixes = *words;
     } else {
       return fail("expected a flag of " + quoted(field) +
-                  " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled), got " + quoted(flag));
+                  " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled, class=, doc=, "
+                  "plain-prefixes=), got " + quoted(flag));
     }
     return true;
   }
@@ -298,7 +317,9 @@ class DescriptionParser {
     if (values.size() != 1 || !is_sign(values[0])) {
       return fail("expected one byte that is no letter, digit or '_' after " + quoted(field));
     }
-    (field == "digit-separator" ? syntax_.digit_separator : syntax_.verbatim_identifier) = values[0][0];
+    (field == "digit-separator" ? syntax_.digit_separator
+     : field == "decorator"     ? syntax_.decorator
+                                : syntax_.verbatim_identifier) = values[0][0];
     return true;
   }
 
@@ -326,13 +347,48 @@ class DescriptionParser {
   bool take_keywords(std::string_view, Words values) {
     const bool known = values.size() == 2 &&
                        std::find(std::begin(kSections), std::end(kSections), values[0]) != std::end(kSections);
-    if (!known) return fail("expected a section (k, kc, kd, kn, kp, kr, kt, nb, bp) and a file after 'keywords'");
+    if (!known) return fail("expected a section (k, kc, kd, kn, kp, kr, kt, nb, bp, ow) and a file after 'keywords'");
     for (const KeywordFile& k : syntax_.keyword_files) {
       if (k.section == values[0]) return fail("expected the section " + quoted(values[0]) + " once");
     }
     const std::size_t slash = path_.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
     syntax_.keyword_files.push_back({std::string(values[0]), folder + std::string(values[1])});
+    return true;
+  }
+
+  bool take_decorator(std::string_view field, Words values) {
+    const bool dotted = values.size() == 2 && values[1] == "dotted";
+    if (values.size() == 2 && !dotted) return fail("expected a byte and maybe 'dotted' after 'decorator'");
+    syntax_.decorator_dotted = dotted;
+    return take_sign(field, values.first(1));
+  }
+
+  bool take_operators(std::string_view, Words values) {
+    if (values.size() != 1 || !std::all_of(values[0].begin(), values[0].end(), [](char c) {
+          return is_sign(std::string_view(&c, 1));
+        })) {
+      return fail("expected one word of signs (no letters, digits or '_') after 'operators'");
+    }
+    syntax_.operators = std::string(values[0]);
+    return true;
+  }
+
+  bool take_function_names(std::string_view, Words values) {
+    if (!values.empty()) return fail("expected nothing after 'function-names'");
+    syntax_.function_names = true;
+    return true;
+  }
+
+  // "name-after nf def": the name after the word "def" is a function's.
+  bool take_name_rule(std::string_view, Words values) {
+    if (values.size() < 2 || (values[0] != "nf" && values[0] != "nc" && values[0] != "nn") ||
+        !std::all_of(values.begin() + 1, values.end(), is_prefix)) {
+      return fail("expected a class (nf, nc or nn) and words after 'name-after'");
+    }
+    for (const std::string_view word : values.subspan(1)) {
+      syntax_.name_rules.push_back({std::string(word), std::string(values[0])});
+    }
     return true;
   }
 

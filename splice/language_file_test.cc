@@ -31,7 +31,7 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\ncomment //\n",
        "dir/x.lang:2: expected a field (name, base, extensions, files, modes, interpreters, identifier-bytes, "
        "line-comment, block-comment, string, char, digit-separator, verbatim-identifier, preprocessor, "
-       "keywords), got 'comment'"},
+       "keywords, operators, decorator, name-after, function-names), got 'comment'"},
       {"name x\nextensions\n", "dir/x.lang:2: expected at least one value after 'extensions'"},
       {"name x\nextensions c\n", "dir/x.lang:2: expected extensions that begin with '.', got 'c'"},
       {"name x\nextensions .\n", "dir/x.lang:2: expected extensions that begin with '.', got '.'"},
@@ -56,10 +56,10 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nchar '\n", "dir/x.lang:2: expected an opener and a closer after 'char'"},
       {"name x\nstring \" \" single-line\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled), got 'single-line'"},
+       "doubled, class=, doc=, plain-prefixes=), got 'single-line'"},
       {"name x\nstring \" quote-run doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled), got 'doubled'"},
+       "doubled, class=, doc=, plain-prefixes=), got 'doubled'"},
       {"name x\nstring \" \" prefixes=L,,u\n",
        "dir/x.lang:2: expected prefixes of letters, digits and '_' after 'prefixes=', got 'prefixes=L,,u'"},
       {"name x\nstring \" \" prefixes=8u\n",
@@ -74,7 +74,7 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\npreprocessor # if-0\n",
        "dir/x.lang:2: expected 'if-zero' or 'headers=' with directive names after 'preprocessor #', got 'if-0'"},
       {"name x\nkeywords x.txt\n",
-       "dir/x.lang:2: expected a section (k, kc, kd, kn, kp, kr, kt, nb, bp) and a file after 'keywords'"},
+       "dir/x.lang:2: expected a section (k, kc, kd, kn, kp, kr, kt, nb, bp, ow) and a file after 'keywords'"},
       {"name x\nkeywords k a.txt\nkeywords k b.txt\n", "dir/x.lang:3: expected the section 'k' once"},
       {"name x\nstring \x01 \"\n", "dir/x.lang:2: expected printable text, got the control byte 1"},
   };

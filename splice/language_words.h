@@ -31,6 +31,8 @@ class LanguageWords {
  private:
   const WordTables* tables(const Syntax& language, bool classes, std::vector<std::string>& files_read,
                            std::string& why);
+  bool add_shipped_lists(const Syntax& language, bool classes, WordTables& tables,
+                         std::vector<std::string>& files_read, std::string& why) const;
 
   const WordGroups& groups_;
   std::map<std::pair<const Syntax*, bool>, std::unique_ptr<WordTables>> tables_;

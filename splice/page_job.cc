@@ -39,11 +39,23 @@ std::optional<std::string_view> value_of(std::string_view arg, std::string_view 
   return arg.substr(name.size());
 }
 
+// "KIND:RRGGBB" of --colour=: a kind of the listing's bytes and its colour.
+bool take_kind_colour(std::string_view value, ListingOptions& o) {
+  const std::size_t colon = value.find(':');
+  const std::optional<Kind> kind = kind_named(value.substr(0, colon));
+  if (colon == std::string_view::npos || !kind || !platform::is_colour_value(value.substr(colon + 1))) {
+    return false;
+  }
+  o.kind_colours[static_cast<std::size_t>(*kind)] = std::string(value.substr(colon + 1));
+  return true;
+}
+
 // Takes one of the long options that choose the listing's form, its marked
 // lines, its look and its colours; false when `arg` is none of them or its
 // value is bad.
 bool take_form_option(std::string_view arg, ListingOptions& o) {
   if (take_look_option(arg, o)) return true;
+  if (const auto k = value_of(arg, "--colour=")) return take_kind_colour(*k, o);
   const auto h = value_of(arg, "--string-colour=");
   if (!h || !platform::is_colour_value(*h)) return false;
   o.string_colour = std::string(*h);
@@ -72,7 +84,8 @@ bool take_listing_option(std::string_view arg, ListingOptions& o, std::string& w
   } else {
     why = option_error(arg, {"--region=", "--dedent=", "--number-from=", "--tab-width=",
                              "--line-comment=", "--format=", "--lines=", "--mark-lines=",
-                             "--mark-colour=", "--syntax=", "--language-dir=", "--string-colour="});
+                             "--mark-colour=", "--syntax=", "--language-dir=", "--string-colour=",
+                             "--colour="});
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 // every long option parsed and its value checked before any file is read.
 // The program's own options are kept as given, for the program to read.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "splice/language_set.h"
 #include "splice/line_list.h"
 #include "splice/render.h"
+#include "splice/syntax.h"
 
 namespace splice {
 
@@ -32,6 +34,7 @@ struct ListingOptions {
   std::string language_dir;           // --language-dir=DIR: descriptions that win over the shipped ones
   std::shared_ptr<const RunLanguages> languages;  // what --syntax asks for, once loaded
   std::string string_colour;          // --string-colour=RRGGBB; empty: literals keep the text colour
+  std::array<std::string, kKindCount> kind_colours;  // --colour=KIND:RRGGBB; empty: the text colour
   bool wrap = false;                  // --wrap: the <pre> form's long lines wrap
   // --line-anchors[=PREFIX]: the <pre> form's lines get ids; an empty prefix
   // is made from the marker's name.

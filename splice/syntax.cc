@@ -28,7 +28,22 @@ bool listed(const std::vector<std::string>& words, std::string_view word, bool a
 }
 
 bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// The look of a run of bytes: its class, its colour inline, its class
+// names; a run that merges goes on in the run before it when they look alike.
+struct Paint {
+  ByteClass cls;
+  std::string_view colour;
+  std::string_view name;
+  bool merge = false;
+};
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_hex(unsigned char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+
+constexpr ByteClass kKindBytes[kKindCount] = {
+    ByteClass::Number,   ByteClass::Preprocessor, ByteClass::Escape,    ByteClass::Interpolation,
+    ByteClass::Function, ByteClass::ClassName,    ByteClass::Namespace, ByteClass::Decorator,
+    ByteClass::Operator, ByteClass::Doc};
 
 // Writes the listing as HTML: the one place where colours open and close.
 class HtmlSink {
@@ -55,6 +70,7 @@ class HtmlSink {
   // Writes the bytes as render_char would: each form copied whole (its
   // length counts), a line end through render_char itself.
   void text(std::size_t pos, std::size_t n) {
+    flush_close();
     const Form* forms = forms_[st_.raw_mode ? 1 : 0];
     const char* p = text_.data() + pos;
     const char* const end = p + n;
@@ -80,36 +96,45 @@ class HtmlSink {
     }
   }
 
-  // With class names, a listed word's "colour" is its list's class name
-  // (k1, g2); comments and literals have classes of their own.
-  void open(ByteClass c, std::string_view colour) {
-    tagged_ = !colour.empty();
-    if (!tagged_) return;
-    const OutputForm& form = ctx_.opts.form;
-    // Each kind keeps the tag it wrote last, for the next of its colour.
-    Tag& tag = tags_[c == ByteClass::Comment ? 0 : c == ByteClass::Literal ? 1 : 2];
-    if (tag.start.empty() || colour != tag.colour) {
-      tag.colour = colour;
-      const std::string_view class_name =
-          c == ByteClass::Comment ? "c" : c == ByteClass::Literal ? "s" : colour;
-      tag.start = form.classes ? form.colour_tag({}, class_name) : form.colour_tag(colour, {});
+  // Whether a run of `p` shows: with class names every named run does,
+  // inline only a run with a colour.
+  bool shows(const Paint& p) const { return ctx_.opts.form.classes ? !p.name.empty() : !p.colour.empty(); }
+
+  // With class names, a run's class is its kind's (a listed word's holds
+  // its list's class, k1 or g2, and its section's); inline, its colour.
+  // A run that may merge with the run of the same look just before it
+  // leaves that one open.
+  void open(const Paint& p) {
+    const bool classes = ctx_.opts.form.classes;
+    const std::string_view key = classes ? p.name : p.colour;
+    if (close_pending_ && p.merge && open_tag_ && key == tags_[last_].key) {
+      close_pending_ = false;
+      tagged_ = true;
+      return;
     }
-    open_tag_ = &tag.start;
-    append(tag.start);
+    flush_close();
+    tagged_ = !key.empty();
+    if (!tagged_) return;
+    open_tag_ = &start_tag(key, classes);
+    append(*open_tag_);
   }
 
   void close() {
-    if (tagged_) append(ctx_.opts.form.end_tag());
+    if (tagged_) close_pending_ = true;
     tagged_ = false;
   }
 
   // "<@" turns raw mode on and writes '<'; ">@" turns it off and writes '>'.
   void raw_switch(std::size_t, bool on) {
+    flush_close();
     st_.raw_mode = on;
     append(on ? "<" : ">");
   }
 
-  void raw_token(std::size_t, std::size_t, std::string_view written) { append(written); }
+  void raw_token(std::size_t, std::size_t, std::string_view written) {
+    flush_close();
+    append(written);
+  }
 
   void start() {
     scratch_.clear();
@@ -120,6 +145,7 @@ class HtmlSink {
 
   // After the last colour closed: the last line's background closes.
   void end() {
+    flush_close();
     scratch_.clear();
     end_last_line(ctx_.opts, st_, scratch_);
     append(scratch_);
@@ -160,18 +186,45 @@ class HtmlSink {
   };
   Form forms_[2][256];
   bool tagged_ = false;
+  bool close_pending_ = false;  // a run closed; its end tag waits for what comes next
+  void flush_close() {
+    if (close_pending_) append(ctx_.opts.form.end_tag());
+    close_pending_ = false;
+  }
+  // The start tag of a colour or class, kept for the next run that has it.
+  const std::string& start_tag(std::string_view key, bool classes) {
+    if (tags_[last_].key != key) {
+      std::size_t i = 0;
+      while (i < used_tags_ && tags_[i].key != key) ++i;
+      if (i == used_tags_) {
+        i = used_tags_ < kTags ? used_tags_++ : (next_evicted_++ % kTags);
+        tags_[i].key = key;
+        const OutputForm& form = ctx_.opts.form;
+        tags_[i].start = classes ? form.colour_tag({}, key) : form.colour_tag(key, {});
+      }
+      last_ = i;
+    }
+    return tags_[last_].start;
+  }
   struct Tag {
-    std::string colour;
+    std::string key;
     std::string start;
   };
-  Tag tags_[3];                           // comments, literals, words
+  static constexpr std::size_t kTags = 16;
+  Tag tags_[kTags];
+  std::size_t used_tags_ = 0;
+  std::size_t next_evicted_ = 0;
+  std::size_t last_ = 0;
   const std::string* open_tag_ = nullptr;  // the start tag of the colour open now
 };
 
 // Records each byte's class instead of writing HTML.
 class ClassSink {
  public:
-  explicit ClassSink(std::size_t size) : classes_(size, static_cast<char>(ByteClass::Code)) {}
+  // Coarse: only code, words, comments, literals and raw HTML, as the
+  // default colours show them.
+  ClassSink(std::size_t size, bool fine)
+      : classes_(size, static_cast<char>(ByteClass::Code)), fine_(fine) {}
 
   void text(std::size_t pos, std::size_t n) {
     std::fill_n(classes_.begin() + static_cast<std::ptrdiff_t>(pos), n,
@@ -179,8 +232,9 @@ class ClassSink {
     if (boundary_ && n > 0) starts_.push_back(pos);
     boundary_ = boundary_ && n == 0;
   }
-  void open(ByteClass c, std::string_view) {
-    current_ = c;
+  bool shows(const Paint& p) const { return fine_ || coarse(p.cls) != ByteClass::Code; }
+  void open(const Paint& p) {
+    current_ = fine_ ? p.cls : coarse(p.cls);
     boundary_ = true;
   }
   void close() {
@@ -207,7 +261,17 @@ class ClassSink {
     std::fill_n(classes_.begin() + static_cast<std::ptrdiff_t>(pos), n, static_cast<char>(ByteClass::Raw));
   }
 
+  static ByteClass coarse(ByteClass c) {
+    switch (c) {
+      case ByteClass::Code: case ByteClass::Word: case ByteClass::Comment: case ByteClass::Literal: case ByteClass::Raw:
+        return c;
+      case ByteClass::Doc: return ByteClass::Literal;
+      default: return ByteClass::Code;
+    }
+  }
+
   std::string classes_;
+  bool fine_;
   ByteClass current_ = ByteClass::Code;
   bool raw_ = false;
   bool boundary_ = false;  // the next text begins a token
@@ -272,10 +336,35 @@ class Lexer {
     written_ = pos_;
   }
 
-  void open(ByteClass c, std::string_view colour, State state) {
+  void open(const Paint& paint, State state) {
     emit();
-    sink_.open(c, colour);
+    sink_.open(paint);
     state_ = state;
+  }
+
+  // The bytes up to `end` as a run of their own, if it shows.
+  void paint_to(const Paint& paint, std::size_t end) {
+    if (sink_.shows(paint)) {
+      emit();
+      sink_.open(paint);
+      write_to(end);
+      emit();
+      sink_.close();
+    }
+    write_to(end);
+  }
+
+  Paint kind_paint(Kind kind, std::string_view name) const {
+    const std::size_t k = static_cast<std::size_t>(kind);
+    std::string_view colour = colours_.kind_colours[k];
+    if (kind == Kind::Doc && colour.empty()) colour = colours_.string_colour;
+    return {kKindBytes[k], colour, name, kind != Kind::Doc};
+  }
+
+  // Code bytes of a kind; on a directive's line every code byte is the directive's.
+  void code_to(Kind kind, std::string_view name, std::size_t end) {
+    if (directive_) return paint_to(kind_paint(Kind::Preprocessor, "cp"), end);
+    paint_to(kind_paint(kind, name), end);
   }
 
   void close_at(std::size_t end) {
@@ -370,9 +459,11 @@ class Lexer {
       first(form.opener, quote_);
     }
     if (syntax_.verbatim_identifier) first(std::string_view(&syntax_.verbatim_identifier, 1), opens_);
+    if (syntax_.decorator) first(std::string_view(&syntax_.decorator, 1), opens_);
+    for (const char c : syntax_.operators) operator_[static_cast<unsigned char>(c)] = true;
     for (int c = 0; c < 256; ++c) {
       opens_[c] = opens_[c] || user_first_[c];
-      stop_[c] = opens_[c] || ident_[c];
+      stop_[c] = opens_[c] || ident_[c] || operator_[c] || c == '.';
     }
   }
 
@@ -387,8 +478,9 @@ class Lexer {
 
   void code_step() {
     const unsigned char c = byte(pos_);
-    // Most tokens are words and numbers that nothing else may begin with.
-    if (!opens_[c] && word_or_number(c)) return;
+    first_on_line_ = line_start_;
+    // Most tokens are words, numbers and operators that nothing else may begin with.
+    if (!opens_[c] && (word_or_number(c) || operator_run(c))) return;
     if (c == '\n' && !user_first_[c]) return line_end();
     if (!stop_[c]) return plain_text();
     if (raw_html() || open_comment()) return;
@@ -396,8 +488,13 @@ class Lexer {
     const bool directive = line_start_ && c == '#' && syntax_.preprocessor;
     line_start_ = false;
     if (directive) return preprocessor_directive();
-    if (verbatim_identifier(c) || open_literal(pos_, pos_, {}) || word_or_number(c)) return;
-    write_to(pos_ + 1);
+    if (verbatim_identifier(c) || decorator(c) || open_literal(pos_, pos_, {}) || word_or_number(c) ||
+        operator_run(c)) {
+      return;
+    }
+    pending_name_ = nullptr;
+    last_ = Last::Other;
+    text_to(pos_ + 1);
   }
 
   bool word_or_number(unsigned char c) {
@@ -406,7 +503,7 @@ class Lexer {
       identifier();
       return true;
     }
-    if (is_digit(c)) {
+    if (is_digit(c) || (c == '.' && pos_ + 1 < text_.size() && is_digit(byte(pos_ + 1)))) {
       line_start_ = false;
       number();
       return true;
@@ -414,7 +511,60 @@ class Lexer {
     return false;
   }
 
+  // Whether '(' follows `end`, blanks between.
+  bool before_paren(std::size_t end) const {
+    while (end < text_.size() && is_blank(byte(end))) ++end;
+    return end < text_.size() && byte(end) == '(';
+  }
+
+  // A run of operator bytes, up to a byte that may open something else.
+  bool operator_run(unsigned char c) {
+    if (!operator_[c]) return false;
+    // "from .m import n", "from .. import n": the dots are the namespace's.
+    if (c == '.' && pending_name_ && pending_name_->class_name == "nn") {
+      std::size_t end = pos_;
+      while (end < text_.size() && byte(end) == '.') ++end;
+      if (end < text_.size() && ident_start_[byte(end)]) end = identifier_end(end);
+      pending_name_ = nullptr;
+      code_to(Kind::Namespace, "nn", end);
+      return true;
+    }
+    line_start_ = false;
+    pending_name_ = nullptr;
+    std::size_t end = pos_ + 1;
+    while (end < text_.size() && operator_[byte(end)] && !opens_[byte(end)]) ++end;
+    // "char *f(", "T &g(": a pointer or a reference after a type; "a && f(" is a call.
+    const std::string_view run = text_.substr(pos_, end - pos_);
+    const bool pointer = run == "&" || run.find_first_not_of('*') == std::string_view::npos;
+    last_ = pointer && last_ != Last::Other ? Last::Pointer : Last::Other;
+    code_to(Kind::Operator, "o", end);
+    return true;
+  }
+
+  // '@' and a dotted name: a decorator or an annotation.
+  bool decorator(unsigned char c) {
+    if (!syntax_.decorator || c != static_cast<unsigned char>(syntax_.decorator) || pos_ + 1 >= text_.size() ||
+        !ident_start_[byte(pos_ + 1)]) {
+      return false;
+    }
+    std::size_t end = identifier_end(pos_ + 1);
+    while (syntax_.decorator_dotted && end + 1 < text_.size() && byte(end) == '.' && ident_start_[byte(end + 1)]) {
+      end = identifier_end(end + 1);
+    }
+    code_to(Kind::Decorator, "nd", end);
+    return true;
+  }
+
+  // Text: on a directive's line, the directive's.
+  void text_to(std::size_t end) {
+    if (directive_) return paint_to(kind_paint(Kind::Preprocessor, "cp"), end);
+    write_to(end);
+  }
+
   void line_end() {
+    // A backslash at the line's end carries a directive on.
+    if (directive_ && !(pos_ > 0 && byte(pos_ - 1) == '\\')) directive_ = false;
+    rule_word_ = {};
     line_start_ = true;
     write_to(pos_ + 1);
   }
@@ -427,30 +577,39 @@ class Lexer {
       if (!is_blank(byte(end))) line_start_ = false;
     }
     while (end < text_.size() && !stop_[byte(end)]) ++end;
-    write_to(end);
+    // Punctuation ends what a word before it may name or declare.
+    if (last_ != Last::Other || pending_name_) {
+      for (std::size_t i = pos_; i < end; ++i) {
+        if (is_blank(byte(i)) || byte(i) == '\r') continue;
+        last_ = Last::Other;
+        pending_name_ = nullptr;
+        break;
+      }
+    }
+    text_to(end);
   }
 
   // Opens the comment whose opener stands at pos_, if any: the user's line
   // comment and pairs first, then the language's own.
   bool open_comment() {
-    if (user_line_comment()) return open_comment_of(State::Line, ctx_.line_comment.size(), false);
+    if (user_line_comment()) return open_comment_of(State::Line, ctx_.line_comment.size(), false, "c");
     for (std::size_t k = 0; k < ctx_.delimiters.size(); ++k) {
       const DelimiterPair& pair = ctx_.delimiters[k];
       if (!can_open(pair) || !at(pos_, pair.opener)) continue;
       pair_ = k;
-      return open_comment_of(State::Pair, pair.opener.size(), false);
+      return open_comment_of(State::Pair, pair.opener.size(), false, "c");
     }
     if (at(pos_, syntax_.line_comment)) {
-      return open_comment_of(State::Line, syntax_.line_comment.size(), syntax_.line_comment_continues);
+      return open_comment_of(State::Line, syntax_.line_comment.size(), syntax_.line_comment_continues, "c1");
     }
     if (!at(pos_, syntax_.block_open)) return false;
     block_depth_ = 0;
-    return open_comment_of(State::Block, syntax_.block_open.size(), false);
+    return open_comment_of(State::Block, syntax_.block_open.size(), false, "cm");
   }
 
-  bool open_comment_of(State state, std::size_t opener_size, bool carried) {
+  bool open_comment_of(State state, std::size_t opener_size, bool carried, std::string_view name) {
     carried_ = carried;
-    open(ByteClass::Comment, ctx_.opts.comment_colour, state);
+    open({ByteClass::Comment, ctx_.opts.comment_colour, name}, state);
     write_to(pos_ + opener_size);
     return true;
   }
@@ -477,23 +636,69 @@ class Lexer {
         open_literal(pos_, end, text_.substr(pos_, end - pos_))) {
       return;
     }
-    const std::optional<std::string_view> colour = colours_.words.colour_at(text_, pos_, end);
-    if (!colour) {
-      write_to(end);
-      return;
+    bool type = false;
+    const std::optional<std::string_view> colour = colours_.words.colour_at(text_, pos_, end, &type);
+    // "def abs": a function's name even where it is a built-in's.
+    if (!colour || (pending_name_ && pending_name_->class_name == "nf")) return name(end);
+    const std::string_view word = text_.substr(pos_, end - pos_);
+    paint_to({ByteClass::Word, *colour, *colour}, end);
+    last_ = type ? Last::Type : Last::Other;
+    // "def f", "class C": the next name is a function's or a class's; in
+    // "from m import n" only m is a namespace's.
+    for (const NameRule& rule : syntax_.name_rules) {
+      if (word != rule.word || (rule.class_name == "nn" && rule_word_ == "from")) continue;
+      pending_name_ = &rule;
+      rule_word_ = rule.word;
     }
-    emit();
-    sink_.open(ByteClass::Word, *colour);
-    write_to(end);
-    emit();
-    sink_.close();
+  }
+
+  // An identifier that is no listed word: a name that a word before it
+  // makes a function's, class's or namespace's, or text.
+  void name(std::size_t end) {
+    const NameRule* rule = pending_name_;
+    pending_name_ = nullptr;
+    const bool declared = !rule && syntax_.function_names && last_ != Last::Other && before_paren(end);
+    last_ = Last::Type;
+    if (declared) return code_to(Kind::Function, "nf", end);
+    if (!rule) return text_to(end);
+    // A namespace's name goes on through its dots: os.path, java.util.List.
+    while (rule->class_name == "nn" && end + 1 < text_.size() && byte(end) == '.' && ident_start_[byte(end + 1)]) {
+      end = identifier_end(end + 1);
+    }
+    const Kind kind = rule->class_name == "nf" ? Kind::Function
+                      : rule->class_name == "nn" ? Kind::Namespace
+                                                  : Kind::ClassName;
+    code_to(kind, rule->class_name, end);
   }
 
   // A number is no word, and in C and C++ a ' inside it is a digit separator.
   void number() {
+    const bool hex = at(pos_, "0x") || at(pos_, "0X");
     std::size_t end = pos_;
-    while (end < text_.size() && number_[byte(end)]) ++end;
-    write_to(end);
+    bool fraction = false;
+    while (end < text_.size()) {
+      const unsigned char b = byte(end);
+      const unsigned char before = end > pos_ ? byte(end - 1) | 0x20 : 0;
+      // An exponent's sign: 1e-5, 0x1p+3.
+      const bool sign = (b == '+' || b == '-') && (hex ? before == 'p' : before == 'e');
+      if (!number_[b] && !sign) break;
+      fraction = fraction || b == '.' || (!hex && (b | 0x20) == 'e') || sign;
+      ++end;
+    }
+    pending_name_ = nullptr;
+    last_ = Last::Other;
+    code_to(Kind::Number, number_class(pos_, end, hex, fraction), end);
+  }
+
+  // Pygments' class of a number: mh hex, mb binary, mo octal, mf float, mi integer.
+  std::string_view number_class(std::size_t begin, std::size_t end, bool hex, bool fraction) const {
+    if (hex) return "mh";
+    const std::string_view digits = text_.substr(begin, end - begin);
+    if (digits.size() > 1 && digits[0] == '0' && (digits[1] | 0x20) == 'b') return "mb";
+    if (digits.size() > 1 && digits[0] == '0' && (digits[1] | 0x20) == 'o') return "mo";
+    if (fraction) return "mf";
+    if (digits.size() > 1 && digits[0] == '0' && is_digit(static_cast<unsigned char>(digits[1]))) return "mo";
+    return "mi";
   }
 
   // '#' first on a line: the directive's word is no keyword, and the file
@@ -503,27 +708,32 @@ class Lexer {
     while (p < text_.size() && is_blank(byte(p))) ++p;
     const std::size_t word_end = identifier_end(p);
     const std::string_view word = text_.substr(p, word_end - p);
-    write_to(word_end);
+    directive_ = true;
+    header_ = false;
+    last_ = Last::Other;
+    text_to(word_end);
     if (word == "if" && syntax_.if_zero_comment) {
       // Code the compiler never reads, as readers of C mark it: "#if 0".
       p = word_end;
       while (p < text_.size() && is_blank(byte(p))) ++p;
       if (p < text_.size() && byte(p) == '0' && (p + 1 == text_.size() || (!ident_[byte(p + 1)] && byte(p + 1) != '.'))) {
-        write_to(p + 1);
+        text_to(p + 1);
         dead_depth_ = 0;
-        open(ByteClass::Comment, ctx_.opts.comment_colour, State::Dead);
+        directive_ = false;
+        open({ByteClass::Comment, ctx_.opts.comment_colour, "c"}, State::Dead);
       }
       return;
     }
     if (word.empty() || !listed(syntax_.header_directives, word, false)) return;
     p = word_end;
     while (p < text_.size() && is_blank(byte(p))) ++p;
+    header_ = true;
     if (p >= text_.size() || byte(p) != '<' || at(p, "<@")) return;
-    write_to(p);
+    text_to(p);
     std::size_t end = p + 1;
     while (end < text_.size() && byte(end) != '>' && byte(end) != '\n') ++end;
     if (end < text_.size() && byte(end) == '>') ++end;
-    open(ByteClass::Literal, colours_.string_colour, State::Literal);
+    open({ByteClass::Literal, colours_.string_colour, "cpf"}, State::Literal);
     close_at(end);
   }
 
@@ -537,11 +747,23 @@ class Lexer {
       if (!literal_closer(form, body, open_end)) continue;
       form_ = &form;
       pos_ = start;
-      open(ByteClass::Literal, colours_.string_colour, State::Literal);
+      pending_name_ = nullptr;
+      last_ = Last::Other;
+      literal_paint_ = literal_paint(form);
+      escapes_shown_ = form.escapes && !form.character && sink_.shows(kind_paint(Kind::Escape, "se")) &&
+                       !listed(form.plain_prefixes, prefix, form.prefixes_any_case);
+      open(literal_paint_, State::Literal);
       write_to(open_end);
       return true;
     }
     return false;
+  }
+
+  // A literal's look: an include's file name, a docstring first on its line, or its form's.
+  Paint literal_paint(const LiteralForm& form) {
+    if (directive_ && header_) return {ByteClass::Literal, colours_.string_colour, "cpf"};
+    if (!form.doc_class.empty() && first_on_line_) return kind_paint(Kind::Doc, form.doc_class);
+    return {ByteClass::Literal, colours_.string_colour, form.class_name};
   }
 
   // The closer of the literal of `form` opened at `body`, into closer_, and
@@ -569,6 +791,37 @@ class Lexer {
     return true;
   }
 
+  // An escape sequence inside a literal as a run of its own; where it ends.
+  std::size_t escape(std::size_t i) {
+    const std::size_t end = std::min(escape_end(i), text_.size());
+    write_to(i);
+    emit();
+    sink_.close();
+    paint_to(kind_paint(Kind::Escape, "se"), end);
+    sink_.open(literal_paint_);
+    return end;
+  }
+
+  // Where the escape sequence at the backslash `i` ends: \n, \x41, \u00e9,
+  // \U0001f600, \101, \N{DASH}.
+  std::size_t escape_end(std::size_t i) const {
+    const std::size_t n = text_.size();
+    std::size_t j = i + 2;
+    if (j > n) return n;
+    const auto run = [&](std::size_t most, bool (*fits)(unsigned char)) {
+      for (std::size_t k = 0; k < most && j < n && fits(byte(j)); ++k) ++j;
+    };
+    const unsigned char e = byte(i + 1);
+    if (e == 'x') run(2, is_hex);
+    if (e == 'u' && at(j, "{")) run(9, [](unsigned char c) { return is_hex(c) || c == '{' || c == '}'; });
+    else if (e == 'u') run(4, is_hex);
+    if (e == 'U') run(8, is_hex);
+    if (e >= '0' && e <= '7') run(2, [](unsigned char c) { return c >= '0' && c <= '7'; });
+    if (e == 'N' && at(j, "{")) run(64, [](unsigned char c) { return c != '}' && c != '\n'; });
+    if (e == 'N' && at(j, "}")) ++j;
+    return j;
+  }
+
   void literal_step() {
     const LiteralForm& form = *form_;
     if (form.end != LiteralEnd::Closer) {
@@ -580,7 +833,7 @@ class Lexer {
     while (i < text_.size()) {
       const unsigned char b = byte(i);
       if (b == '\\' && form.escapes) {
-        i += 2;
+        i = escapes_shown_ ? escape(i) : i + 2;
       } else if (at(i, closer_)) {
         if (form.doubled_closer && at(i + closer_.size(), closer_)) {
           i += 2 * closer_.size();
@@ -717,6 +970,17 @@ class Lexer {
   std::string closer_;       // with State::Literal
   int dead_depth_ = 0;       // with State::Dead: the conditionals opened inside it
   int block_depth_ = 0;      // with State::Block: the nested comments open inside it
+  bool first_on_line_ = false;  // the token read now stands first on its line
+  bool directive_ = false;   // on a directive's line
+  bool header_ = false;      // the directive names a file to include
+  const NameRule* pending_name_ = nullptr;  // the word before made the next name a kind's
+  std::string_view rule_word_;  // the last word of a name rule on this line
+  Paint literal_paint_{ByteClass::Literal, {}, {}};  // with State::Literal
+  bool escapes_shown_ = false;  // with State::Literal: escapes are runs of their own
+  std::array<bool, 256> operator_{};
+  // The token before: a type's name (or any name), a pointer after one, or else.
+  enum class Last { Other, Type, Pointer };
+  Last last_ = Last::Other;
 };
 
 }  // namespace
@@ -727,9 +991,9 @@ void WordTables::note(std::string_view word) {
   lengths_[static_cast<unsigned char>(word[0])] |= std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
 }
 
-void WordTables::add_keywords(const std::vector<std::string>& words, std::string_view colour) {
+void WordTables::add_keywords(const std::vector<std::string>& words, std::string_view colour, bool types) {
   for (const std::string& w : words) {
-    if (keywords_.emplace(w, std::string(colour)).second) note(w);
+    if (keywords_.emplace(w, Keyword{std::string(colour), types}).second) note(w);
   }
 }
 
@@ -745,7 +1009,7 @@ void WordTables::add_contexts(const std::vector<std::string>& entries, std::stri
 }
 
 std::optional<std::string_view> WordTables::colour_at(std::string_view text, std::size_t begin,
-                                                      std::size_t end) const {
+                                                      std::size_t end, bool* type) const {
   const std::size_t length = end - begin;
   // Most identifiers are no listed word: a word of this length must begin
   // with this byte before a lookup is worth its hash.
@@ -761,7 +1025,10 @@ std::optional<std::string_view> WordTables::colour_at(std::string_view text, std
       }
     }
   }
-  if (const auto found = keywords_.find(word); found != keywords_.end()) return found->second;
+  if (const auto found = keywords_.find(word); found != keywords_.end()) {
+    if (type) *type = found->second.type;
+    return found->second.colour;
+  }
   return std::nullopt;
 }
 
@@ -783,14 +1050,28 @@ std::string render_syntax_listing(std::string_view listing, const Syntax& syntax
 
 std::string classify_listing(std::string_view listing, const Syntax& syntax,
                              const SyntaxColours& colours, const MarkupContext& ctx) {
-  ClassSink sink(listing.size());
+  ClassSink sink(listing.size(), false);
   Lexer<ClassSink>(listing, syntax, colours, ctx, sink).run();
   return sink.take();
 }
 
+std::string classify_kinds(std::string_view listing, const Syntax& syntax, const SyntaxColours& colours,
+                           const MarkupContext& ctx) {
+  ClassSink sink(listing.size(), true);
+  Lexer<ClassSink>(listing, syntax, colours, ctx, sink).run();
+  return sink.take();
+}
+
+std::optional<Kind> kind_named(std::string_view name) {
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    if (kKindNames[k] == name) return static_cast<Kind>(k);
+  }
+  return std::nullopt;
+}
+
 std::vector<LexedRun> lex_runs(std::string_view listing, const Syntax& syntax,
                                const SyntaxColours& colours, const MarkupContext& ctx) {
-  ClassSink sink(listing.size());
+  ClassSink sink(listing.size(), false);
   Lexer<ClassSink>(listing, syntax, colours, ctx, sink).run();
   const std::string classes = sink.take();
   std::vector<LexedRun> runs;

@@ -4,6 +4,7 @@
 // bytes, preprocessor rule), read by one forward lexer that writes the
 // listing as it goes and looks each identifier up in the word tables.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,16 @@ struct LiteralForm {
   bool doubled_closer = false;        // the closer written twice is text ("" in @"...")
   bool character = false;             // a character literal; coloured as a string
   LiteralEnd end = LiteralEnd::Closer;
+  std::string class_name = "s";       // its class with --classes: s, s1, s2, sb, sc
+  std::string doc_class;              // its class when it stands first on its line: sd
+  std::vector<std::string> plain_prefixes;  // prefixes after which a backslash is no escape: r
+};
+
+// A word after which the next identifier is a name of a kind: "def" a
+// function's (nf), "class" a class's (nc), "namespace" a namespace's (nn).
+struct NameRule {
+  std::string word;
+  std::string class_name;
 };
 
 // A keyword list of a language: a file of words and the section of the
@@ -64,7 +75,29 @@ struct Syntax {
   bool if_zero_comment = false;           // "#if 0" up to its "#else", "#elif" or "#endif" is a comment
   char verbatim_identifier = 0;           // C#'s '@': "@class" is a name, not a keyword
   std::vector<KeywordFile> keyword_files;  // its own word lists, with their paths
+  std::string operators;                  // bytes that are operators (o)
+  char decorator = 0;                     // '@' before a name: a decorator (nd)
+  bool decorator_dotted = false;          // the name goes on through its dots: @java.lang.Override
+  bool function_names = false;            // a name after a type and before '(' is a function's (nf)
+  std::vector<NameRule> name_rules;
 };
+
+// The kinds of bytes that keep the text colour unless a colour is asked for
+// (--colour=KIND:RRGGBB); with class names each has Pygments' short names.
+enum class Kind : unsigned char {
+  Number, Preprocessor, Escape, Interpolation, Function, ClassName, Namespace, Decorator, Operator,
+  Doc,  // a docstring: the string colour unless asked
+};
+inline constexpr std::size_t kKindCount = 10;
+// Each kind's name in --colour, and the classes it writes.
+inline constexpr std::string_view kKindNames[kKindCount] = {
+    "number", "preprocessor", "escape", "interpolation", "function",
+    "class", "namespace", "decorator", "operator", "doc"};
+inline constexpr std::string_view kKindClasses[kKindCount] = {
+    "m mi mf mh mo mb", "cp", "se", "si", "nf", "nc", "nn", "nd", "o", "sd"};
+
+// The kind that --colour names `name`, or none.
+std::optional<Kind> kind_named(std::string_view name);
 
 // What a listed word is coloured with.
 struct ContextWord {
@@ -78,14 +111,16 @@ struct ContextWord {
 class WordTables {
  public:
   // Every word of `words` gets `colour` unless an earlier group took it.
-  void add_keywords(const std::vector<std::string>& words, std::string_view colour);
+  // `types`: the words name types, so that a name after one may be declared.
+  void add_keywords(const std::vector<std::string>& words, std::string_view colour, bool types = false);
   // The (context, word) pairs of a context list; pairs that break the format
   // are skipped.
   void add_contexts(const std::vector<std::string>& entries, std::string_view colour);
 
   // The colour of the identifier `text[begin, end)`, or none.
-  std::optional<std::string_view> colour_at(std::string_view text, std::size_t begin,
-                                            std::size_t end) const;
+  // `type` tells whether it is a type's name.
+  std::optional<std::string_view> colour_at(std::string_view text, std::size_t begin, std::size_t end,
+                                            bool* type = nullptr) const;
 
  private:
   // Looked up by the identifier's bytes in place, without a copy.
@@ -93,7 +128,11 @@ class WordTables {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keywords_;
+  struct Keyword {
+    std::string colour;
+    bool type;
+  };
+  std::unordered_map<std::string, Keyword, Hash, std::equal_to<>> keywords_;
   std::unordered_map<std::string, std::vector<ContextWord>, Hash, std::equal_to<>> contexts_;
   std::size_t longest_ = 0;
   // Bit L of the entry of byte B: some word of length L (up to 63) begins with B.
@@ -108,12 +147,23 @@ enum class ByteClass : char {
   Comment = 'm',  // inside a comment colour: the language's, a -c pair's or a line comment's
   Literal = 's',
   Raw = 'r',      // raw HTML: "<@ ... >@" and "/*#" tokens with their skipped bytes
+  Number = 'd',
+  Preprocessor = 'p',
+  Escape = 'e',
+  Interpolation = 'i',
+  Function = 'f',
+  ClassName = 'n',
+  Namespace = 'N',
+  Decorator = 'a',
+  Operator = 'o',
+  Doc = 'D',      // a docstring
 };
 
 // What a listing made with a language is coloured with besides the markup settings.
 struct SyntaxColours {
   const WordTables& words;
   std::string string_colour;  // empty: literals keep the text colour
+  std::array<std::string, kKindCount> kind_colours = {};  // empty: the kind keeps the text colour
 };
 
 // Renders the whole listing as `syntax` reads it, with the escapes, line
@@ -131,6 +181,11 @@ std::string render_syntax_listing(std::string_view listing, const Syntax& syntax
 // One class per byte of `listing`, as the lexer reads it.
 std::string classify_listing(std::string_view listing, const Syntax& syntax,
                              const SyntaxColours& colours, const MarkupContext& ctx);
+
+// One class per byte of `listing` with every kind told apart: numbers,
+// directives, escapes, names, operators.
+std::string classify_kinds(std::string_view listing, const Syntax& syntax, const SyntaxColours& colours,
+                           const MarkupContext& ctx);
 
 // A run of bytes the lexer read as one: a comment, a literal, a listed word,
 // raw HTML, or the code between them.

@@ -20,7 +20,7 @@ std::string_view kind_name(ByteClass kind) {
     case ByteClass::Comment: return "comment";
     case ByteClass::Literal: return "string";
     case ByteClass::Raw: return "raw";
-    case ByteClass::Code: break;
+    default: break;  // code, and the kinds lex_runs never gives
   }
   return "text";
 }

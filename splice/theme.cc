@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "splice/render.h"
 
@@ -75,6 +76,30 @@ struct Given {
   std::string option;  // as the command line spells it, for warnings
 };
 
+// Read as a language, comments, literals and the other kinds carry
+// Pygments' short class names too, coloured as their kind is given.
+void add_language_colours(const ListingStyle& style, const ListingOptions& listing,
+                          std::vector<Given>& given) {
+  if (style.comment_colour_given) {
+    for (const char* c : {"c1", "cm"}) given.push_back({c, style.comment_colour, "-q" + style.comment_colour});
+  }
+  if (!listing.string_colour.empty()) {
+    for (const char* c : {"s1", "s2", "sb", "sc", "sd", "cpf"}) {
+      given.push_back({c, listing.string_colour, "--string-colour=" + listing.string_colour});
+    }
+  }
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const std::string& v = listing.kind_colours[k];
+    if (v.empty()) continue;
+    const std::string option = "--colour=" + std::string(kKindNames[k]) + ":" + v;
+    for (std::size_t i = 0; i < kKindClasses[k].size();) {
+      const std::size_t end = std::min(kKindClasses[k].find(' ', i), kKindClasses[k].size());
+      given.push_back({std::string(kKindClasses[k].substr(i, end - i)), v, option});
+      i = end + 1;
+    }
+  }
+}
+
 std::vector<Given> given_colours(const ListingStyle& style, const ListingOptions& listing) {
   std::vector<Given> given;
   if (style.comment_colour_given) {
@@ -92,6 +117,7 @@ std::vector<Given> given_colours(const ListingStyle& style, const ListingOptions
   if (!listing.string_colour.empty()) {
     given.push_back({"s", listing.string_colour, "--string-colour=" + listing.string_colour});
   }
+  if (!listing.syntax.empty()) add_language_colours(style, listing, given);
   return given;
 }
 
@@ -171,11 +197,11 @@ std::string ratio_text(double ratio) {
 
 void warn_of_contrast(const ThemeBox& box, const std::vector<Given>& given, const std::string& mark,
                       std::vector<std::string>& warnings) {
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    const Given& g = given[i];
+  std::set<std::string> told;
+  for (const Given& g : given) {
     const std::optional<double> r = contrast_ratio(g.value, box.background);
-    // -q colours two classes and is told of once.
-    if (!r || *r >= 4.5 || (i > 0 && given[i - 1].option == g.option)) continue;
+    // An option that colours several classes (-q, --colour) is told of once.
+    if (!r || *r >= 4.5 || !told.insert(g.option).second) continue;
     warnings.push_back("colour '" + g.option + "' reads at " + ratio_text(*r) + ":1 on the " +
                        std::string(box.name) + " theme's background " + std::string(box.background) +
                        ", below 4.5:1");

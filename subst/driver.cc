@@ -338,12 +338,14 @@ int run(const std::vector<std::string>& command_line, SubstVariant variant, spli
   if (!job->print_css && !splice::open_page_markers(splice::kCurrentGeneration, *job, page, status, why)) {
     return status.error(why);
   }
+  const bool named = std::any_of(job->options.begin(), job->options.end(),
+                                 [](const std::string& arg) { return begins(arg, "-m"); });
   SubstRun options;
+  // Read as a language without -m, the shipped list is list 1: -n colours it.
+  if (!job->listing.syntax.empty() && !named) add_list(options.keyword_groups, true, {});
   std::vector<std::string> warnings;
   parse_options(job->options, options, warnings);
   for (const std::string& w : warnings) status.warning(w);
-  const bool named = std::any_of(job->options.begin(), job->options.end(),
-                                 [](const std::string& arg) { return begins(arg, "-m"); });
   const splice::ProgramParts parts = program_parts(options, named, job->listing.form.classes, variant);
   if (job->print_css) return splice::print_css(text, *job, parts.style, status);
   return splice::make_page(splice::kCurrentGeneration, *job, page, parts, status);

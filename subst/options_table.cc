@@ -114,6 +114,11 @@ constexpr platform::OptionHelp kOptions[] = {
     {"--string-colour=RRGGBB",
      "with --syntax, the colour of string and character literals\n"
      "(default: the text's colour)"},
+    {"--colour=KIND:RRGGBB",
+     "with --syntax, the colour of a kind: number, preprocessor,\n"
+     "escape, function, class, namespace, decorator, operator or\n"
+     "doc (default: the text's colour); with --classes each kind\n"
+     "has Pygments' class names instead"},
     // The usage lines name these.
     {"--help", ""},
     {"--version", ""},

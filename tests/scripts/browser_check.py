@@ -414,8 +414,10 @@ def check_listing(listing, source, args, region_name, failures):
     reference = syntax_reference(args.syntax, text) if args.syntax else None
     spans = reference["comments"] if reference else comment_spans(text, args.line_comment)
     if args.keywords:
-        with open(args.keywords, "rb") as f:
-            words = f.read().decode("utf-8").split()
+        words = []
+        for path in args.keywords:
+            with open(path, "rb") as f:
+                words += f.read().decode("utf-8").split()
         if reference:
             want = [w for _, w in reference["words"](set(words))]
         else:
@@ -460,7 +462,7 @@ def main():
                     help="each line shows a number: counted from 1, or its line in the source")
     ap.add_argument("--line-comment", metavar="TEXT",
                     help="TEXT opens a comment to the line's end, as // does")
-    ap.add_argument("--keywords", help="keyword list")
+    ap.add_argument("--keywords", nargs="+", help="keyword lists, coloured as one")
     ap.add_argument("--syntax", help="the page reads the source as this language (--syntax): "
                     "Pygments' lexer of it tells what is a comment, a literal or a keyword")
     ap.add_argument("--string-colour", help="with --syntax, the literals' colour")
