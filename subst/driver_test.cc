@@ -410,15 +410,20 @@ TEST_F(RunSubstTest, WritesPageAndLeavesTheFilesBesideTheSource) {
   EXPECT_FALSE(dir_.exists("src/a.c.lock"));
 }
 
-// The shipped list that --syntax reads without -m is an input of the page
-// like any list named with -m; with -m it is not read, and not named.
+// The shipped lists that --syntax reads without -m are inputs of the page
+// like any list named with -m; with -m they are not read, and not named.
 TEST_F(RunSubstTest, DepfileNamesTheShippedListItRead) {
   const std::string page = dir_.write("p.htm", "<!-- a.c -->\r\n");
   std::filesystem::create_directory(dir_.path("src"));
   dir_.write("src/a.c", "int x;\n");
   const std::string keys = dir_.write("k.txt", "x");
-  const std::string shipped = platform::program_directory() + "/../share/listing-tools/languages/c.txt";
-  ASSERT_TRUE(std::filesystem::exists(shipped));
+  // Every list of the language's description, its sections too, in its order.
+  const std::string folder = platform::program_directory() + "/../share/listing-tools/languages/";
+  std::string shipped;
+  for (const char* list : {"c.txt", "c-types.txt", "c-constants.txt", "c-builtins.txt"}) {
+    ASSERT_TRUE(std::filesystem::exists(folder + list)) << list;
+    shipped += (shipped.empty() ? "" : " ") + folder + list;
+  }
   const std::string depfile = "--depfile=" + dir_.path("p.d");
   const std::string rule = dir_.path("p.html") + ": " + page + " " + dir_.path("src") + "/a.c ";
   EXPECT_EQ(0, run({page, dir_.path("src"), "a.c", "--syntax=c", depfile})) << err_.str();
