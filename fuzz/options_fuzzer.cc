@@ -202,12 +202,15 @@ bool has_unknown_long_option(const std::vector<std::string>& command_line, bool 
 // The long options some page program takes; any other "--" argument is a
 // usage error for all of them.
 bool is_page_long_option(const std::string& a) {
-  for (const char* k : {"--check", "--all", "--in-place", "--quiet", "--classes", "--print-css"}) {
+  for (const char* k : {"--check", "--all", "--in-place", "--quiet", "--classes", "--print-css",
+                        "--line-anchors", "--wrap"}) {
     if (a == k) return true;
   }
   for (const char* p : {"--output=", "--region=", "--dedent=", "--number-from=", "--tab-width=",
                         "--line-comment=", "--format=", "--lines=", "--mark-lines=",
-                        "--mark-colour=", "--depfile=", "--syntax=", "--string-colour="}) {
+                        "--mark-colour=", "--depfile=", "--syntax=", "--string-colour=",
+                        "--language-dir=", "--syntax-check=", "--line-anchors=", "--theme=",
+                        "--colour="}) {
     if (begins(a, p)) return true;
   }
   return false;
