@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/file_io.h"
+#include "splice/markdown_page.h"
 #include "splice/page_io.h"
 #include "splice/passes.h"
 #include "splice/pre_page.h"
@@ -29,6 +30,7 @@ struct Listing {
   std::string text;
   RenderState state;
   ListingRenderer renderer;  // empty: the default rules
+  const Syntax* language = nullptr;  // what --syntax read it as, if anything
 };
 
 // Cuts the text to the named region or to the listed lines when asked; false
@@ -117,7 +119,9 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
   const Syntax* language = listing_language(layout, scan.source_file, status);
   ListingOptions source_layout = layout;
   source_layout.syntax = language ? std::string(language->name) : std::string();
-  if (language) {
+  listing.language = language;
+  // A Markdown code block shows the text alone: no renderer colours it.
+  if (language && !layout.form.markdown()) {
     std::optional<ListingRenderer> renderer = ctx.words.renderer(*language, layout, ctx.lists_read, why);
     if (!renderer) {
       status.error(why);
@@ -126,13 +130,14 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
     listing.renderer = std::move(*renderer);
   }
   PassChain chain(std::move(listing.text));
-  const int lines_before = run_marking_passes(chain, ctx.parts.passes, ctx.parts.style.delimiters,
-                                             source_layout, layout.region.has_value(), status);
+  const int lines_before = run_marking_passes(chain, layout.form.markdown() ? ctx.bare_passes : ctx.parts.passes,
+                                             ctx.parts.style.delimiters, source_layout,
+                                             layout.region.has_value(), status);
   listing.text = chain.take_listing();
   if (layout.dedent_auto) remove_common_indentation(listing.text);
   if (layout.number_from) listing.state.line_counter = *layout.number_from;
   if (layout.number_from_source) listing.state.line_counter = 1 + lines_before;
-  warn_of_marks_past_end(layout, listing, scan.source_file, status);
+  if (!layout.form.markdown()) warn_of_marks_past_end(layout, listing, scan.source_file, status);
   return listing;
 }
 
@@ -144,6 +149,12 @@ std::optional<Splice> make_splice(const MarkerJob& job, ListingContext& ctx, Anc
   layout.dedent_auto = dedents_common_indentation(layout, ctx.parts.style);
   std::optional<Listing> listing = make_listing(ctx.generation, job.scan, layout, ctx, status);
   if (!listing) return std::nullopt;
+  if (layout.form.markdown()) {
+    const std::string_view language = listing->language ? std::string_view(listing->language->name) : "";
+    PageLayout fences = markdown_layout(listing->text, language, job.scan.indent_width);
+    return Splice{job.scan, std::move(listing->text), std::move(fences), std::move(listing->state),
+                  markdown_renderer(job.scan.indent_width)};
+  }
   PageLayout element = page_layout(ctx.parts.look, job.scan.indent_width, layout.form.pre());
   add_pre_attributes(element, layout, job.scan.marker_name);
   if (layout.form.pre() && layout.line_anchors) {

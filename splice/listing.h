@@ -20,9 +20,13 @@ namespace splice {
 // the languages' word tables, which the splices' renderers refer to (keep
 // this while the page is made), and the shipped lists read.
 struct ListingContext {
-  ListingContext(const Generation& g, const ProgramParts& p) : generation(g), parts(p), words(p.words) {}
+  ListingContext(const Generation& g, const ProgramParts& p)
+      : generation(g), parts(p), bare_passes(without_words(p.passes)), words(p.words) {}
   const Generation& generation;
   const ProgramParts& parts;
+  // The passes of a Markdown listing: they cut and dedent as the program's
+  // do, but mark no word, so that its text stays the source's.
+  PassPlan bare_passes;
   LanguageWords words;
   std::vector<std::string> lists_read;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/command_line.h"
 #include "splice/language_set.h"
+#include "splice/markdown_page.h"
 #include "splice/pre_page.h"
 #include "splice/theme.h"
 
@@ -103,6 +104,9 @@ bool options_agree(const PageJob& cmd, std::string& why) {
     why = "--depfile needs an output page that is a file";
   } else if (cmd.listing.lines && cmd.listing.region) {
     why = "--lines and --region both choose the lines shown";
+  } else if (cmd.listing.form.markdown() && !cmd.print_css && !cmd.in_place && !cmd.output) {
+    // A Markdown file's name is its own: "README.md" + "l" names no page.
+    why = "--format=markdown needs --in-place or --output=FILE";
   } else {
     return true;
   }
@@ -150,6 +154,7 @@ bool take_long_options(const Generation& generation, std::vector<std::string>& a
 std::optional<PageJob> parse_page_job(const Generation& generation,
                                               std::vector<std::string> args, std::string& why) {
   PageJob cmd;
+  cmd.look_options = look_only_long_options(args);
   if (!take_long_options(generation, args, cmd, why)) return std::nullopt;
   // A stylesheet needs no page: every argument is an option.
   if (cmd.print_css) {

@@ -57,6 +57,8 @@ struct PageJob {
   std::optional<std::string> marker_name;  // none: the page's first "<!--" opens the marker
   std::vector<std::string> options;        // what follows the marker name
   std::vector<std::string> ignored;        // what a generation without options leaves
+  // The long options given that only colour, number or mark lines, by name.
+  std::vector<std::string> look_options;
 };
 
 // Reads TEMPLATE SOURCEDIR [NAME [OPTION...]] (with --all, TEMPLATE SOURCEDIR

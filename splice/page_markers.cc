@@ -25,7 +25,7 @@ bool open_markers(const Generation& generation, const PageJob& cmd, std::string&
     return true;
   }
   if (!read_template(cmd.template_path, page, bare_lf, why)) return false;
-  scans = scan_all_markers(page, cmd.source_dir);
+  scans = scan_all_markers(page, cmd.source_dir, cmd.listing.form.markdown());
   if (scans.empty()) {
     why = "no substitution marker found in template page '" +
           platform::native_path(cmd.template_path) + "'";
@@ -52,7 +52,7 @@ bool check_closing_markers(const PageJob& cmd, bool over_template, std::string_v
   if (!over_template && !cmd.all) return true;
   const std::string path = platform::native_path(cmd.template_path);
   for (const TemplateScan& scan : scans) {
-    const OldBlock block = find_old_block(page, scan, cmd.all);
+    const OldBlock block = find_old_block(page, scan, cmd.all, cmd.listing.form.markdown());
     if (block.closed) continue;
     const std::string missing = "no closing marker for '" + scan.marker_name + "' (opened at line " +
                                 std::to_string(marker_line(page, scan)) + " of '" + path + "')";

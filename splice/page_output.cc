@@ -63,7 +63,9 @@ int finish_page(const Generation& generation, const PageJob& cmd, const OpenedPa
   const RenderOptions render = render_options(generation, style, cmd.listing);
   const MarkupContext ctx{render, style.delimiters, 0, cmd.listing.line_comment};
   // One marker keeps its old block's end as it always was.
-  const PageMaker make = [&](const TextSink& emit) { splice_page(page.text, splices, ctx, cmd.all, emit); };
+  const PageMaker make = [&](const TextSink& emit) {
+    splice_page(page.text, splices, ctx, cmd.all, emit, cmd.listing.form.markdown());
+  };
   std::string why;
   if (cmd.output == "-") {
     // The page's own bytes, not a console's line ends.

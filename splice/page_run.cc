@@ -8,6 +8,7 @@
 #include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/listing.h"
+#include "splice/markdown_page.h"
 #include "splice/page_output.h"
 #include "splice/stylesheet.h"
 #include "splice/theme.h"
@@ -72,7 +73,9 @@ int print_css(const ProgramText& text, const PageJob& job, const ListingStyle& s
 
 int make_page(const Generation& generation, const PageJob& job, const OpenedPage& page,
               const ProgramParts& parts, Status& status) {
-  if ((job.listing.number_from || job.listing.number_from_source) && !parts.style.line_numbers) {
+  if (job.listing.form.markdown()) {
+    warn_of_options_markdown_ignores(job, parts.look_options, status);
+  } else if ((job.listing.number_from || job.listing.number_from_source) && !parts.style.line_numbers) {
     status.warning("--number-from numbers no lines without -l");
   }
   // A page written over its template is not among its own inputs.

@@ -13,15 +13,18 @@ namespace splice {
 bool dedents_common_indentation(const ListingOptions& layout, const ListingStyle& style) {
   if (layout.dedent_auto) return true;
   const bool cut = layout.region || layout.lines || style.cuts_region;
-  return layout.form.pre() && cut && !style.dedent_chosen;
+  return (layout.form.pre() || layout.form.markdown()) && cut && !style.dedent_chosen;
 }
 
 bool take_look_option(std::string_view arg, ListingOptions& o) {
   if (arg == "--format=pre") {
     o.form.format = ListingFormat::Pre;
+  } else if (arg == "--format=markdown") {
+    o.form.format = ListingFormat::Markdown;
   } else if (arg == "--classes") {
-    // Class names are the <pre> form's: asking for them asks for it.
-    o.form.format = ListingFormat::Pre;
+    // Class names are the <pre> form's: asking for them asks for it, unless
+    // a Markdown page, which has no markup to name, was asked for.
+    if (!o.form.markdown()) o.form.format = ListingFormat::Pre;
     o.form.classes = true;
   } else if (arg.starts_with("--mark-lines=") && parse_line_list(arg.substr(13))) {
     o.mark_lines = *parse_line_list(arg.substr(13));

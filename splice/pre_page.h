@@ -13,11 +13,11 @@
 namespace splice {
 
 // Whether a listing loses the indentation all its non-blank lines share: when
-// asked (--dedent=auto), and in the <pre> form for any cut (a region, a part
+// asked (--dedent=auto), and in the <pre> and Markdown forms for any cut (a region, a part
 // or a line range) whose dedent the program's options did not choose.
 bool dedents_common_indentation(const ListingOptions& layout, const ListingStyle& style);
 
-// Takes one option of a listing's look (--format=pre, --classes,
+// Takes one option of a listing's look (--format=pre|markdown, --classes,
 // --mark-lines, --mark-colour, --wrap, --line-anchors); false when `arg` is
 // none of them or its value is bad.
 bool take_look_option(std::string_view arg, ListingOptions& o);

@@ -63,6 +63,11 @@ struct PassPlan {
   bool show_dedent_width = false;  // subst-pre prints a cut's dedent width
 };
 
+// The same plan with no words to mark: its cuts and dedents stay.
+inline PassPlan without_words(const PassPlan& plan) {
+  return {{}, plan.traced, plan.region_only, plan.region, plan.show_dedent_width};
+}
+
 // The element that holds a listing, as it follows the marker's line end
 // (and, when `indented`, the marker's indentation), in each form.
 struct PageLook {
@@ -89,6 +94,9 @@ struct ProgramParts {
   PageLook look;
   WordGroups words;
   std::vector<std::string> files_read;  // the list files its options named and it read
+  // Its options given that only colour, number or style the listing's
+  // element, by name ("-l", "-m"): a Markdown page ignores them.
+  std::vector<std::string> look_options;
 };
 
 }  // namespace splice

@@ -45,9 +45,10 @@ struct RenderState {
 inline constexpr char kDefaultCommentColour[] = "008000";
 inline constexpr char kDefaultMarkLineColour[] = "ffff99";
 
-// The two forms of a listing: the paragraph of font elements that pages have
-// always had, or one <pre> element whose text a reader can copy as it is.
-enum class ListingFormat { Paragraph, Pre };
+// The forms of a listing: the paragraph of font elements that pages have
+// always had, one <pre> element whose text a reader can copy as it is, or a
+// Markdown code block that holds the source's text alone.
+enum class ListingFormat { Paragraph, Pre, Markdown };
 
 // How the listing's markup is written. Colours are font elements in the
 // paragraph form, spans in the <pre> form: with an inline colour, or with a
@@ -57,6 +58,7 @@ struct OutputForm {
   bool classes = false;  // only the <pre> form takes class names
 
   bool pre() const { return format == ListingFormat::Pre; }
+  bool markdown() const { return format == ListingFormat::Markdown; }
   // The start tag that shows text in `colour` (RRGGBB) or gives it the class
   // `class_name`: "c" comments, "s" literals, "kN" and "gN" the N-th keyword
   // and context list, "ln" line numbers, "hl" marked lines.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "splice/code_fence.h"
 #include "splice/source_name.h"
 
 namespace splice {
@@ -70,10 +71,12 @@ namespace {
 // end. Four tokens whatever the closing marker holds, as pages made before
 // expect (e2e.subst.short-closing-marker-takes-next-token,
 // e2e.subst.old-block-ends-at-inner-comment). With `stop_at_markers`, a "<!--" that opens another substitution
-// marker ends an empty block instead.
+// marker ends an empty block instead. With `fenced` (a Markdown page), a
+// fenced code block right after the marker is part of the old block.
 OldBlock old_block(std::string_view page, std::size_t marker_end, std::string_view name,
-                   bool stop_at_markers) {
-  TokenCursor cursor{page, marker_end};
+                   bool stop_at_markers, bool fenced) {
+  // A code block's text is the source's own, which may hold "<!--".
+  TokenCursor cursor{page, fenced ? skip_code_block(page, marker_end) : marker_end};
   for (std::optional<std::string_view> token = cursor.next(); token; token = cursor.next()) {
     if (*token != "<!--") continue;
     TokenCursor after = cursor;
@@ -88,8 +91,9 @@ OldBlock old_block(std::string_view page, std::size_t marker_end, std::string_vi
   return {marker_end, false};
 }
 
-std::size_t old_block_end(std::string_view page, std::size_t marker_end, bool stop_at_markers) {
-  return old_block(page, marker_end, {}, stop_at_markers).end;
+std::size_t old_block_end(std::string_view page, std::size_t marker_end, bool stop_at_markers,
+                          bool fenced) {
+  return old_block(page, marker_end, {}, stop_at_markers, fenced).end;
 }
 
 // The paragraph with the listing and the closing marker, at a marker.
@@ -108,7 +112,8 @@ void emit_listing(const TemplateScan& scan, std::string_view listing, const Page
 
 }  // namespace
 
-std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_view source_dir) {
+std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_view source_dir,
+                                           bool fenced) {
   std::vector<TemplateScan> scans;
   TokenCursor cursor{page};
   for (;;) {
@@ -128,13 +133,14 @@ std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_vi
     scan.marker_end = static_cast<Pos>(after.pos);
     scan.indent_width = measure_indent(page, scan.marker_start);
     scans.push_back(scan);
-    cursor.pos = old_block_end(page, after.pos, true);
+    cursor.pos = old_block_end(page, after.pos, true, fenced);
   }
 }
 
-OldBlock find_old_block(std::string_view page, const TemplateScan& scan, bool stop_at_markers) {
+OldBlock find_old_block(std::string_view page, const TemplateScan& scan, bool stop_at_markers,
+                        bool fenced) {
   return old_block(page, static_cast<std::size_t>(scan.marker_end), scan.marker_name,
-                   stop_at_markers);
+                   stop_at_markers, fenced);
 }
 
 int line_number_at(std::string_view page, std::size_t offset) {
@@ -150,14 +156,14 @@ int marker_line(std::string_view page, const TemplateScan& scan) {
 }
 
 void splice_page(std::string_view page, std::vector<Splice>& splices, const MarkupContext& ctx,
-                 bool stop_at_markers, const TextSink& emit) {
+                 bool stop_at_markers, const TextSink& emit, bool fenced) {
   std::size_t from = 0;
   for (Splice& s : splices) {
     const std::size_t marker_end = static_cast<std::size_t>(s.scan.marker_end);
     emit(page.substr(from, marker_end - from));
     const MarkupContext at_marker{ctx.opts, ctx.delimiters, s.scan.indent_width, ctx.line_comment};
     emit_listing(s.scan, s.listing, s.layout, at_marker, s.state, emit, s.renderer);
-    from = old_block_end(page, marker_end, stop_at_markers);
+    from = old_block_end(page, marker_end, stop_at_markers, fenced);
   }
   emit(page.substr(from));
 }
@@ -170,7 +176,7 @@ void splice_page(std::string_view page, const TemplateScan& scan, std::string_vi
   emit_listing(scan, listing, layout, ctx, st, emit);
   // Without a "<!--" after the marker the old block is empty and the whole
   // rest of the page is kept.
-  emit(page.substr(old_block_end(page, marker_end, false)));
+  emit(page.substr(old_block_end(page, marker_end, false, false)));
 }
 
 std::string splice_page(std::string_view page, const TemplateScan& scan, std::string_view listing,

@@ -45,17 +45,22 @@ struct PageLayout {
 // Every marker of the form "<!-- substitution NAME -->", in page order. A
 // marker's old block runs to its closing marker as for one marker, but ends
 // before a "<!--" that opens the next substitution marker, so that a page of
-// new markers without closing ones loses none of them.
-std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_view source_dir);
+// new markers without closing ones loses none of them. With `fenced` (a
+// Markdown page) a fenced code block right after a marker belongs to its old
+// block: its text is a source's, and neither ends the block nor holds markers.
+std::vector<TemplateScan> scan_all_markers(std::string_view page, std::string_view source_dir,
+                                           bool fenced = false);
 
 // Where a marker's old block ends (the page goes on there), and whether it
 // ends with the marker's own closing marker: "<!--", "fin", "substitution",
-// the marker's name, "-->". `stop_at_markers` as for splice_page.
+// the marker's name, "-->". `stop_at_markers` as for splice_page, `fenced`
+// as for scan_all_markers.
 struct OldBlock {
   std::size_t end = 0;
   bool closed = false;
 };
-OldBlock find_old_block(std::string_view page, const TemplateScan& scan, bool stop_at_markers);
+OldBlock find_old_block(std::string_view page, const TemplateScan& scan, bool stop_at_markers,
+                        bool fenced = false);
 
 // The number, from 1, of the line of `page` that holds the byte at `offset`.
 int line_number_at(std::string_view page, std::size_t offset);
@@ -80,9 +85,9 @@ struct Splice {
 // The output page with every listing of `splices` (in page order) at its
 // marker; `ctx` gives the settings, each marker its indentation. With
 // `stop_at_markers` old blocks end as scan_all_markers has them, else as for
-// one marker.
+// one marker; `fenced` as for scan_all_markers.
 void splice_page(std::string_view page, std::vector<Splice>& splices, const MarkupContext& ctx,
-                 bool stop_at_markers, const TextSink& emit);
+                 bool stop_at_markers, const TextSink& emit, bool fenced = false);
 
 // The output page, with LF line ends, handed to `emit` in pieces: the page up
 // to the marker end, the paragraph with the rendered listing, the closing

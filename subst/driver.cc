@@ -30,6 +30,18 @@ bool taken_by_a_row(const std::string& arg) {
          std::string_view("rnsmghcpqf").find(arg[1]) != std::string_view::npos;
 }
 
+// The options given that only colour, number or style the listing's
+// element, each by its name once: a Markdown page ignores them.
+std::vector<std::string> look_only_options(const std::vector<std::string>& options) {
+  std::vector<std::string> names;
+  for (const std::string& arg : options) {
+    if (!taken_by_a_row(arg) || begins(arg, "-r") || begins(arg, "-ns") || begins(arg, "-sp")) continue;
+    const std::string name = arg.substr(0, 2);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
 // Colours pair with lists by order alone, but a colour given after a list
 // that failed to load is dropped.
 void add_list(GroupTable& table, bool loaded, std::vector<std::string> list) {
@@ -346,7 +358,8 @@ int run(const std::vector<std::string>& command_line, SubstVariant variant, spli
   std::vector<std::string> warnings;
   parse_options(job->options, options, warnings);
   for (const std::string& w : warnings) status.warning(w);
-  const splice::ProgramParts parts = program_parts(options, named, job->listing.form.classes, variant);
+  splice::ProgramParts parts = program_parts(options, named, job->listing.form.classes, variant);
+  parts.look_options = look_only_options(job->options);
   if (job->print_css) return splice::print_css(text, *job, parts.style, status);
   return splice::make_page(splice::kCurrentGeneration, *job, page, parts, status);
 }
