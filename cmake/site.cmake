@@ -17,6 +17,11 @@ add_test(NAME site.regenerates-committed-pages
          COMMAND ${CMAKE_COMMAND} -DSUBST=$<TARGET_FILE:subst> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                  -DWORK_DIR=${site_work} -P ${PROJECT_SOURCE_DIR}/cmake/check_site.cmake)
 set_tests_properties(site.regenerates-committed-pages PROPERTIES FIXTURES_SETUP site)
+# The Markdown sample's code blocks hold its sources' text as they stand now,
+# checked as the README tells a CI job to check them.
+add_test(NAME markdown.example-readme-up-to-date
+         COMMAND subst README.md ../site/src --all --in-place --format=markdown --syntax=auto --check
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/examples/markdown)
 
 find_program(PYTHON3 NAMES python3)
 if(NOT PYTHON3)

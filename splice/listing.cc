@@ -79,7 +79,8 @@ const Syntax* listing_language(const ListingOptions& layout, const std::string& 
   const Syntax* language = layout.languages ? layout.languages->for_source(source_file) : nullptr;
   if (layout.languages && layout.languages->automatic() && !language) {
     status.warning("no language known for '" + platform::native_path(source_file) +
-                   "': --syntax=auto keeps the default rules");
+                   (layout.form.markdown() ? "': its code block names none"
+                                           : "': --syntax=auto keeps the default rules"));
   }
   return language;
 }

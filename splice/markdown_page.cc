@@ -27,6 +27,8 @@ PageLayout markdown_layout(std::string_view text, std::string_view language, int
 
 namespace {
 
+// The listing is text-mode text, its CR LFs already LFs: a CR left in it is
+// a lone one of the source, which Markdown reads as a line end too.
 void write_code_text(std::string_view text, const std::string& indent, const TextSink& emit) {
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
@@ -37,8 +39,7 @@ void write_code_text(std::string_view text, const std::string& indent, const Tex
     }
     emit("\n");
     if (end == std::string_view::npos) return;
-    const bool cr_lf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-    text.remove_prefix(end + (cr_lf ? 2 : 1));
+    text.remove_prefix(end + 1);
   }
 }
 

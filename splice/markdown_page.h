@@ -24,9 +24,9 @@ std::string info_string(std::string_view language);
 // marker.
 PageLayout markdown_layout(std::string_view text, std::string_view language, int indent_width);
 
-// Writes the listing's text into its code block: every byte as it is, each
-// line end of the text (LF, CR LF or a lone CR, as Markdown reads them) as
-// the page's line end, every line but an empty one indented `indent_width`
+// Writes the listing's text (text-mode text) into its code block: every
+// byte as it is, each line end of the source (LF, CR LF or a lone CR, as
+// Markdown reads them) as the page's line end, every line but an empty one indented `indent_width`
 // spaces (which the block's indented fence takes off again), and a line end
 // after a last line that has none.
 ListingRenderer markdown_renderer(int indent_width);

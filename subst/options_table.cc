@@ -70,6 +70,13 @@ constexpr platform::OptionHelp kOptions[] = {
      "number in pixels) and -p as its CSS, no bold, and with -l\n"
      "numbers that a copy leaves out; a region, part or --lines\n"
      "cut loses its common indentation unless -sp or -ns is given"},
+    {"--format=markdown",
+     "the listing as a Markdown fenced code block of the source's\n"
+     "text as it is, for a .md page: a fence longer than any run of\n"
+     "backticks in the text, the language of --syntax as its info\n"
+     "string; cuts lose their common indentation as with\n"
+     "--format=pre. Needs --in-place or --output=FILE; options that\n"
+     "only colour or number are ignored with a warning"},
     {"--classes",
      "--format=pre with class names in place of colours: k1, k2...\n"
      "the keyword lists, g1... the context lists, c comments, ln\n"
@@ -144,7 +151,8 @@ constexpr char kTail[] =
     "Example:\n"
     "  PROG page.htm src Hello.java -l -mkeywords.txt -n0000ff\n"
     "  PROG page.htm src --all --in-place -l -mkeywords.txt\n"
-    "  PROG page.htm src Hello.java --format=pre --mark-lines=3-5 -l\n";
+    "  PROG page.htm src Hello.java --format=pre --mark-lines=3-5 -l\n"
+    "  PROG README.md src --all --in-place --format=markdown --syntax=auto\n";
 
 
 }  // namespace
