@@ -99,6 +99,22 @@ bool read_listing_source(const Generation& generation, const TemplateScan& scan,
   return true;
 }
 
+// A listing read as a language gets the lexer's renderer, which colours its
+// words, unless it is a Markdown code block, which shows the text alone;
+// false once the error is reported.
+bool give_renderer(const ListingOptions& layout, ListingContext& ctx, Listing& listing, Status& status) {
+  if (!listing.language || layout.form.markdown()) return true;
+  std::string why;
+  std::optional<ListingRenderer> renderer =
+      ctx.words.renderer(*listing.language, layout, ctx.lists_read, why);
+  if (!renderer) {
+    status.error(why);
+    return false;
+  }
+  listing.renderer = std::move(*renderer);
+  return true;
+}
+
 // The listing of the source at `scan`: its bytes through the layout options
 // and the program's passes, or for a generation without passes its text-mode
 // bytes as they are.
@@ -117,22 +133,14 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
     status.error(why);
     return std::nullopt;
   }
-  const Syntax* language = listing_language(layout, scan.source_file, status);
+  listing.language = listing_language(layout, scan.source_file, status);
+  if (!give_renderer(layout, ctx, listing, status)) return std::nullopt;
   ListingOptions source_layout = layout;
-  source_layout.syntax = language ? std::string(language->name) : std::string();
-  listing.language = language;
-  // A Markdown code block shows the text alone: no renderer colours it.
-  if (language && !layout.form.markdown()) {
-    std::optional<ListingRenderer> renderer = ctx.words.renderer(*language, layout, ctx.lists_read, why);
-    if (!renderer) {
-      status.error(why);
-      return std::nullopt;
-    }
-    listing.renderer = std::move(*renderer);
-  }
+  source_layout.syntax = listing.language ? std::string(listing.language->name) : std::string();
+  // A Markdown code block shows the text alone: its passes mark no word.
+  const PassPlan& plan = layout.form.markdown() ? ctx.bare_passes : ctx.parts.passes;
   PassChain chain(std::move(listing.text));
-  const int lines_before = run_marking_passes(chain, layout.form.markdown() ? ctx.bare_passes : ctx.parts.passes,
-                                             ctx.parts.style.delimiters, source_layout,
+  const int lines_before = run_marking_passes(chain, plan, ctx.parts.style.delimiters, source_layout,
                                              layout.region.has_value(), status);
   listing.text = chain.take_listing();
   if (layout.dedent_auto) remove_common_indentation(listing.text);
@@ -151,7 +159,7 @@ std::optional<Splice> make_splice(const MarkerJob& job, ListingContext& ctx, Anc
   std::optional<Listing> listing = make_listing(ctx.generation, job.scan, layout, ctx, status);
   if (!listing) return std::nullopt;
   if (layout.form.markdown()) {
-    const std::string_view language = listing->language ? std::string_view(listing->language->name) : "";
+    const std::string_view language = listing->language ? listing->language->name : std::string_view();
     PageLayout fences = markdown_layout(listing->text, language, job.scan.indent_width);
     return Splice{job.scan, std::move(listing->text), std::move(fences), std::move(listing->state),
                   markdown_renderer(job.scan.indent_width)};

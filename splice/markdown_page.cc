@@ -46,14 +46,16 @@ void write_code_text(std::string_view text, const std::string& indent, const Tex
 }  // namespace
 
 ListingRenderer markdown_renderer(int indent_width) {
-  return [indent = make_spaces(indent_width)](std::string_view listing, const MarkupContext&, RenderState&,
-                                              const TextSink& emit) { write_code_text(listing, indent, emit); };
+  return [indent = make_spaces(indent_width)](std::string_view listing, const MarkupContext&,
+                                              RenderState&, const TextSink& emit) {
+    write_code_text(listing, indent, emit);
+  };
 }
 
 std::vector<std::string> look_only_long_options(const std::vector<std::string>& args) {
   static constexpr std::string_view kLookOnly[] = {
-      "--classes",     "--line-anchors", "--wrap",          "--mark-lines",  "--mark-colour",
-      "--string-colour", "--colour",     "--number-from",   "--line-comment"};
+      "--classes",       "--line-anchors", "--wrap",        "--mark-lines",  "--mark-colour",
+      "--string-colour", "--colour",       "--number-from", "--line-comment"};
   std::vector<std::string> names;
   for (const std::string_view arg : args) {
     for (const std::string_view name : kLookOnly) {
