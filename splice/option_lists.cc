@@ -12,11 +12,13 @@ namespace splice {
 namespace {
 
 // Loads the list that a "-m" (keyword) or "-g" (context) step names.
-void take_list(const ListStep& step, bool by_rank, LoadedLists& lists, std::vector<std::string>& warnings) {
+void take_list(const ListStep& step, bool by_rank, LoadedLists& lists,
+               std::vector<std::string>& warnings) {
   const bool keywords = step.what == ListStep::What::KeywordList;
   std::vector<std::string> entries;
   std::string why;
-  const bool loaded = keywords ? load_word_list(step.text, entries, why) : load_line_list(step.text, entries, why);
+  const bool loaded =
+      keywords ? load_word_list(step.text, entries, why) : load_line_list(step.text, entries, why);
   if (!loaded) {
     warnings.push_back(std::string("cannot open ") + (keywords ? "keyword" : "context") + " list '" +
                        step.text + "': " + why);
@@ -29,12 +31,13 @@ void take_list(const ListStep& step, bool by_rank, LoadedLists& lists, std::vect
 
 // A colour whose latest list did not load is dropped; it colours nothing, so
 // it gets a warning, and so does a value that is no hex colour.
-void take_colour(const ListStep& step, bool by_rank, LoadedLists& lists, std::vector<std::string>& warnings) {
+void take_colour(const ListStep& step, bool by_rank, LoadedLists& lists,
+                 std::vector<std::string>& warnings) {
   const bool keywords = step.what == ListStep::What::KeywordColour;
   GroupTable& table = keywords ? lists.keywords : lists.contexts;
   if (!by_rank && !table.latest_list_loaded) {
-    warnings.push_back(platform::unused_colour_warning(
-        step.text, std::string("no ") + (keywords ? "keyword" : "context") + " list before it to colour"));
+    const std::string kind = keywords ? "keyword" : "context";
+    warnings.push_back(platform::unused_colour_warning(step.text, "no " + kind + " list before it to colour"));
     return;
   }
   if (step.value_warning) warnings.push_back(*step.value_warning);
@@ -45,8 +48,8 @@ void take_colour(const ListStep& step, bool by_rank, LoadedLists& lists, std::ve
 void warn_of_unused_colours(const GroupTable& table, const char* option, const char* kind,
                             std::vector<std::string>& warnings) {
   for (std::size_t k = table.lists.size(); k < table.colours.size(); ++k) {
-    warnings.push_back(platform::unused_colour_warning(option + table.colours[k],
-                                                       std::string("more colours than ") + kind + " lists"));
+    const std::string why = std::string("more colours than ") + kind + " lists";
+    warnings.push_back(platform::unused_colour_warning(option + table.colours[k], why));
   }
 }
 

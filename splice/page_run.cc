@@ -45,8 +45,10 @@ void set_console(const PageJob& job, Status& status) {
 // A colour that would break the stylesheet is a bad command line, found
 // before any file is read. When the options name no list file, their
 // warnings come first, as they always have: giving them reads nothing.
-int refuse_css_colour(const ProgramText& text, const std::string& why, ProgramParts& parts, Status& status) {
-  const bool names_lists = std::any_of(parts.lists.steps.begin(), parts.lists.steps.end(), [](const ListStep& s) {
+int refuse_css_colour(const ProgramText& text, const std::string& why, ProgramParts& parts,
+                      Status& status) {
+  const std::vector<ListStep>& steps = parts.lists.steps;
+  const bool names_lists = std::any_of(steps.begin(), steps.end(), [](const ListStep& s) {
     return s.what == ListStep::What::KeywordList || s.what == ListStep::What::ContextList;
   });
   if (!names_lists) {

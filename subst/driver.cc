@@ -22,7 +22,7 @@ namespace {
 
 bool begins(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
 
-// Whether some row of parse_options takes the argument: "-ns" and "-sp" are
+// Whether some row of read_option takes the argument: "-ns" and "-sp" are
 // among the arguments that begin "-n" and "-s", and "-l" counts only alone.
 bool taken_by_a_row(const std::string& arg) {
   if (arg == "-l") return true;
