@@ -1,6 +1,7 @@
 #pragma once
-// The current generation's driver: command line, run options, group tables,
-// the pass chain and the splice.
+// The current generation's driver: its options read, before any file is,
+// into the values it hands down to the page run (its colours, its list
+// options, its passes' settings and its page's look).
 
 #include <optional>
 #include <ostream>
