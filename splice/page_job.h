@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "splice/generation.h"
+#include "splice/kinds.h"
 #include "splice/language_set.h"
 #include "splice/line_list.h"
 #include "splice/render.h"
-#include "splice/syntax.h"
 
 namespace splice {
 

@@ -1,16 +1,16 @@
-// The stages of a page run that every program shares, and what the console
-// shows of them.
+// The stages of a page run in order, and what the console shows of them.
 
 #include "splice/page_run.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/command_line.h"
 #include "platform/file_io.h"
 #include "splice/listing.h"
 #include "splice/markdown_page.h"
+#include "splice/option_lists.h"
 #include "splice/page_output.h"
-#include "splice/stylesheet.h"
 #include "splice/theme.h"
 
 namespace splice {
@@ -32,38 +32,36 @@ std::optional<int> load_languages(const ProgramText& text, ListingOptions& listi
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<PageJob> start_page_run(const Generation& generation, const ProgramText& text,
-                                      const std::vector<std::string>& command_line, Status& status,
-                                      int& exit_status) {
-  exit_status = 0;
-  if (platform::answer_help_or_version(command_line, text.name, text.help, status.console())) {
-    return std::nullopt;
-  }
-  std::string why;
-  std::optional<PageJob> job = parse_page_job(generation, command_line, why);
-  if (!job) {
-    exit_status = status.usage(text.usage, why);
-    return std::nullopt;
-  }
-  if (const std::optional<int> failed = load_languages(text, job->listing, status)) {
-    exit_status = *failed;
-    return std::nullopt;
-  }
-  for (const std::string& arg : job->ignored) status.warning(platform::unknown_option_warning(arg));
+// What the console shows of the run: a warning for each argument a
+// generation without options ignores, and the marks or not.
+void set_console(const PageJob& job, Status& status) {
+  for (const std::string& arg : job.ignored) status.warning(platform::unknown_option_warning(arg));
   // The marks tell of work on files the run keeps; a check run keeps none
   // and shows only its warnings and its verdict.
-  if (job->quiet) status.set_output(Status::Output::Quiet);
+  if (job.quiet) status.set_output(Status::Output::Quiet);
   // The page on standard output must come out whole, without marks.
-  if (job->check || job->output == "-") status.set_output(Status::Output::Silent);
-  return job;
+  if (job.check || job.output == "-") status.set_output(Status::Output::Silent);
 }
 
-int print_css(const ProgramText& text, const PageJob& job, const ListingStyle& style, Status& status) {
-  if (const std::optional<std::string> bad = css_value_error(style)) {
-    return status.usage(text.usage, *bad);
+// A colour that would break the stylesheet is a bad command line, found
+// before any file is read. When the options name no list file, their
+// warnings come first, as they always have: giving them reads nothing.
+int refuse_css_colour(const ProgramText& text, const std::string& why, ProgramParts& parts,
+                      Status& status) {
+  const std::vector<ListStep>& steps = parts.lists.steps;
+  const bool names_lists = std::any_of(steps.begin(), steps.end(), [](const ListStep& s) {
+    return s.what == ListStep::What::KeywordList || s.what == ListStep::What::ContextList;
+  });
+  if (!names_lists) {
+    std::vector<std::string> warnings;
+    add_program_lists(parts, warnings);
+    for (const std::string& w : warnings) status.warning(w);
   }
+  return status.usage(text.usage, why);
+}
+
+// --print-css: the stylesheet of the program's colours.
+int print_css(const PageJob& job, const ListingStyle& style, Status& status) {
   std::vector<std::string> warnings;
   const std::string css = theme_style_sheet(*parse_theme(job.theme), style, job.listing, warnings);
   for (const std::string& w : warnings) status.warning(w);
@@ -71,6 +69,7 @@ int print_css(const ProgramText& text, const PageJob& job, const ListingStyle& s
   return 0;
 }
 
+// The listings, the page written or checked, the depfile.
 int make_page(const Generation& generation, const PageJob& job, const OpenedPage& page,
               const ProgramParts& parts, Status& status) {
   if (job.listing.form.markdown()) {
@@ -91,6 +90,38 @@ int make_page(const Generation& generation, const PageJob& job, const OpenedPage
   std::string why;
   if (!write_depfile(*job.depfile, output_path(job), inputs, why)) return status.error(why);
   return 0;
+}
+
+}  // namespace
+
+std::optional<PageJob> start_page_run(const Generation& generation, const ProgramText& text,
+                                      const std::vector<std::string>& command_line, Status& status,
+                                      int& exit_status) {
+  exit_status = 0;
+  if (platform::answer_help_or_version(command_line, text.name, text.help, status.console())) {
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<PageJob> job = parse_page_job(generation, command_line, why);
+  if (!job) exit_status = status.usage(text.usage, why);
+  return job;
+}
+
+int run_page_job(const Generation& generation, const ProgramText& text, PageJob job, ProgramParts parts,
+                 Status& status) {
+  if (const std::optional<std::string> bad = job.print_css ? css_value_error(parts) : std::nullopt) {
+    return refuse_css_colour(text, *bad, parts, status);
+  }
+  if (const std::optional<int> failed = load_languages(text, job.listing, status)) return *failed;
+  set_console(job, status);
+  OpenedPage page;
+  std::string why;
+  if (!job.print_css && !open_page_markers(generation, job, page, status, why)) return status.error(why);
+  std::vector<std::string> warnings;
+  add_program_lists(parts, warnings);
+  for (const std::string& w : warnings) status.warning(w);
+  if (job.print_css) return print_css(job, parts.style, status);
+  return make_page(generation, job, page, parts, status);
 }
 
 int run_guarded(std::string_view program, std::ostream& out, std::ostream& err,

@@ -2,11 +2,14 @@
 // One run of a page program, from its command line to its output page: a
 // pipeline of stages, each a file that takes the value the one before made
 // and calls only down:
-//   command line -> PageJob (page_job.h) -> OpenedPage (page_markers.h)
+//   command line -> PageJob (page_job.h), and the program's own options
+//   read by its driver into ProgramParts (program.h), no file read yet
+//   -> the languages --syntax asks for (language_set.h)
+//   -> OpenedPage (page_markers.h) -> the program's lists (option_lists.h)
 //   -> one Splice per marker (listing.h) -> the page written or checked,
-//   with its depfile (page_output.h); --print-css takes stylesheet.h.
-// A program's driver runs them in that order, reading its own options
-// once the page is open, and hands its differences down as ProgramParts.
+//   with its depfile (page_output.h); --print-css takes theme.h.
+// A program's driver reads its command line with start_page_run, its own
+// options into ProgramParts, and hands both to run_page_job.
 
 #include <functional>
 #include <optional>
@@ -23,23 +26,20 @@
 
 namespace splice {
 
-// What every run does first: answers a lone --help or --version, reads the
-// command line into a PageJob, warns of what a generation without options
-// ignores, and sets what the console shows. None when the run ends there,
-// with its exit status in `exit_status`.
+// What every run does first: answers a lone --help or --version, or reads
+// the command line into a PageJob, every long option checked. None when the
+// run ends there, with its exit status in `exit_status`. Reads no file.
 std::optional<PageJob> start_page_run(const Generation& generation, const ProgramText& text,
                                       const std::vector<std::string>& command_line, Status& status,
                                       int& exit_status);
 
-// --print-css: the stylesheet of the program's colours, or a bad command
-// line when a colour would break it. Returns the exit status.
-int print_css(const ProgramText& text, const PageJob& job, const ListingStyle& style, Status& status);
-
-// The rest of a run once the page is open and the program has read its
-// options: the listings, the page written or checked, the depfile. Returns
-// the exit status, every failure reported.
-int make_page(const Generation& generation, const PageJob& job, const OpenedPage& page,
-              const ProgramParts& parts, Status& status);
+// The rest of a run once every option is read: the stylesheet's colours
+// checked (--print-css), the languages loaded, the page opened, the
+// program's lists loaded with their warnings in argument order, then the
+// stylesheet, or the listings, the page written or checked and the depfile.
+// Returns the exit status, every failure reported.
+int run_page_job(const Generation& generation, const ProgramText& text, PageJob job, ProgramParts parts,
+                 Status& status);
 
 // Runs `run` with a Status for the program; a run that runs out of memory
 // says so and changes no file. Returns the exit status.

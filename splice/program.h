@@ -87,12 +87,39 @@ struct WordGroups {
   bool keyword_list_named = false;
 };
 
-// Everything a program hands down.
+// One list option of a command line, read with the others before any file
+// is and carried out once the page is open, in the order of the arguments:
+// a list file to load, a colour for the lists before it, or a warning the
+// reading of an argument gave.
+struct ListStep {
+  enum class What { Warning, KeywordList, ContextList, KeywordColour, ContextColour };
+  What what = What::Warning;
+  std::string text;  // the warning, the list's path, or the colour's whole argument ("-n0000ff")
+  std::optional<std::string> value_warning;  // a colour that is not six hex digits
+};
+
+// The list options of a command line, and how their lists and colours pair.
+struct ListPlan {
+  std::vector<ListStep> steps;
+  // The second generation's pairing: a list that cannot be read still counts
+  // (empty), and the k-th colour is the k-th list's wherever it stands. Else
+  // such a list counts for nothing, and a colour after it, or before any
+  // list, is dropped.
+  bool by_rank = false;
+  // Read as a language without -m, the language's shipped list is keyword
+  // list 1: the first colour is its.
+  bool shipped_list_first = false;
+};
+
+// Everything a program hands down. The list-dependent parts (the passes'
+// words, `words`, the lists' colours in `style`, `files_read`) are filled
+// from `lists` once the page is open (option_lists.h).
 struct ProgramParts {
   ListingStyle style;
   PassPlan passes;
   PageLook look;
   WordGroups words;
+  ListPlan lists;
   std::vector<std::string> files_read;  // the list files its options named and it read
   // Its options given that only colour, number or style the listing's
   // element, by name ("-l", "-m"): a Markdown page ignores them.

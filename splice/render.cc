@@ -17,23 +17,34 @@ void append_number3(int number, std::string& out) {
   out.append(digits, n);
 }
 
+namespace {
+
+// How HTML writes `c` of a text or an attribute value, a double quote as
+// `quote`; empty when `c` stands for itself.
+std::string_view html_escape(char c, std::string_view quote) {
+  switch (c) {
+    case '"':
+      return quote;
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '&':
+      return "&amp;";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 void append_attribute_text(std::string_view text, std::string& out) {
   for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "&quot;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      default:
-        out += c;
+    const std::string_view escaped = html_escape(c, "&quot;");
+    if (escaped.empty()) {
+      out += c;
+    } else {
+      out += escaped;
     }
   }
 }
@@ -234,29 +245,17 @@ void measure_pre_lines(std::string_view listing, const RenderOptions& opts, Rend
 
 void render_char(unsigned char c, const RenderOptions& opts, int indent_width, RenderState& st,
                  std::string& out) {
-  switch (c) {
-    case '\n':
-      write_line_end(opts, indent_width, st, out);
-      break;
-    case '\r':
-      break;
-    case ' ':
-      out += st.raw_mode ? std::string_view(" ") : opts.form.space();
-      break;
-    case '"':
-      out += st.raw_mode ? std::string_view("\"") : opts.form.quote();
-      break;
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    default:
+  if (c == '\n') {
+    write_line_end(opts, indent_width, st, out);
+  } else if (c == ' ') {
+    out += st.raw_mode ? std::string_view(" ") : opts.form.space();
+  } else if (c != '\r') {
+    const std::string_view escaped = html_escape(static_cast<char>(c), st.raw_mode ? "\"" : opts.form.quote());
+    if (escaped.empty()) {
       out += static_cast<char>(c);
+    } else {
+      out += escaped;
+    }
   }
 }
 

@@ -1062,13 +1062,6 @@ std::string classify_kinds(std::string_view listing, const Syntax& syntax, const
   return sink.take();
 }
 
-std::optional<Kind> kind_named(std::string_view name) {
-  for (std::size_t k = 0; k < kKindCount; ++k) {
-    if (kKindNames[k] == name) return static_cast<Kind>(k);
-  }
-  return std::nullopt;
-}
-
 std::vector<LexedRun> lex_runs(std::string_view listing, const Syntax& syntax,
                                const SyntaxColours& colours, const MarkupContext& ctx) {
   ClassSink sink(listing.size(), false);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "splice/kinds.h"
 #include "splice/render.h"
 
 namespace splice {
@@ -81,23 +82,6 @@ struct Syntax {
   bool function_names = false;            // a name after a type and before '(' is a function's (nf)
   std::vector<NameRule> name_rules;
 };
-
-// The kinds of bytes that keep the text colour unless a colour is asked for
-// (--colour=KIND:RRGGBB); with class names each has Pygments' short names.
-enum class Kind : unsigned char {
-  Number, Preprocessor, Escape, Interpolation, Function, ClassName, Namespace, Decorator, Operator,
-  Doc,  // a docstring: the string colour unless asked
-};
-inline constexpr std::size_t kKindCount = 10;
-// Each kind's name in --colour, and the classes it writes.
-inline constexpr std::string_view kKindNames[kKindCount] = {
-    "number", "preprocessor", "escape", "interpolation", "function",
-    "class", "namespace", "decorator", "operator", "doc"};
-inline constexpr std::string_view kKindClasses[kKindCount] = {
-    "m mi mf mh mo mb", "cp", "se", "si", "nf", "nc", "nn", "nd", "o", "sd"};
-
-// The kind that --colour names `name`, or none.
-std::optional<Kind> kind_named(std::string_view name);
 
 // What a listed word is coloured with.
 struct ContextWord {

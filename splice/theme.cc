@@ -4,11 +4,13 @@
 
 #include "splice/theme.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "splice/kinds.h"
 #include "splice/render.h"
 
 namespace splice {
@@ -232,6 +234,35 @@ std::string theme_style_sheet(Theme theme, const ListingStyle& style, const List
   css += theme_rules(kDark, true, "[data-theme=\"dark\"]", given, mark);
   warn_of_contrast(kDark, given, mark, warnings);
   return css;
+}
+
+namespace {
+
+// The colours of one kind of list, as given; none when no such list is
+// named, for then they colour nothing and are only warned of.
+void add_list_colours(const ListPlan& lists, ListStep::What list, ListStep::What colour,
+                      std::vector<std::string>& values) {
+  const bool named = std::any_of(lists.steps.begin(), lists.steps.end(),
+                                 [list](const ListStep& step) { return step.what == list; });
+  if (!named && !(list == ListStep::What::KeywordList && lists.shipped_list_first)) return;
+  for (const ListStep& step : lists.steps) {
+    if (step.what == colour) values.push_back(step.text);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> css_value_error(const ProgramParts& parts) {
+  std::vector<std::string> values = {"-q" + parts.style.comment_colour};
+  add_list_colours(parts.lists, ListStep::What::KeywordList, ListStep::What::KeywordColour, values);
+  add_list_colours(parts.lists, ListStep::What::ContextList, ListStep::What::ContextColour, values);
+  for (const std::string& value : values) {
+    if (value.find_first_of(";{}\"'\\") == std::string::npos && value.find("/*") == std::string::npos) {
+      continue;
+    }
+    return "bad value in '" + value + "': a stylesheet's colour cannot hold ';', '{', '}', quotes, '\\' or '/*'";
+  }
+  return std::nullopt;
 }
 
 }  // namespace splice

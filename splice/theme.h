@@ -22,6 +22,13 @@ std::optional<Theme> parse_theme(std::string_view name);
 // six hex digits.
 std::optional<double> contrast_ratio(std::string_view a, std::string_view b);
 
+// A colour written into a stylesheet rule must not end it, add to it or run
+// it into the rules after it: the bad command line's reason for the first
+// colour the options give that would (-q, then every -n, then every -h, as
+// given, whether or not their lists can be read; -n and -h only when some
+// list of theirs is named), or none when every one is fit.
+std::optional<std::string> css_value_error(const ProgramParts& parts);
+
 // The stylesheet for `theme`: the box, its lines, the marked and the target
 // line, and a colour for every class a listing can carry. `warnings` gets a
 // line for each colour given that reads below 4.5:1 on a theme's background

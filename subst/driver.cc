@@ -22,7 +22,7 @@ namespace {
 
 bool begins(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
 
-// Whether some row of parse_options takes the argument: "-ns" and "-sp" are
+// Whether some row of read_option takes the argument: "-ns" and "-sp" are
 // among the arguments that begin "-n" and "-s", and "-l" counts only alone.
 bool taken_by_a_row(const std::string& arg) {
   if (arg == "-l") return true;
@@ -40,40 +40,6 @@ std::vector<std::string> look_only_options(const std::vector<std::string>& optio
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   return names;
-}
-
-// Colours pair with lists by order alone, but a colour given after a list
-// that failed to load is dropped.
-void add_list(GroupTable& table, bool loaded, std::vector<std::string> list) {
-  table.latest_list_loaded = loaded;
-  if (loaded) table.lists.push_back(std::move(list));
-}
-
-// A colour whose latest list did not load is dropped; it colours nothing, so
-// it gets a warning, and so does a value that is no hex colour.
-void add_colour(GroupTable& table, const std::string& arg, const char* kind,
-                std::vector<std::string>& warnings) {
-  if (!table.latest_list_loaded) {
-    warnings.push_back(platform::unused_colour_warning(
-        arg, std::string("no ") + kind + " list before it to colour"));
-    return;
-  }
-  if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
-  table.colours.push_back(arg.substr(2));
-}
-
-// Loads the list that "-m" or "-g" names; one that cannot be read is a
-// warning and forms no group.
-void take_list(const std::string& arg, const char* kind,
-               bool (*load)(const std::string&, std::vector<std::string>&, std::string&),
-               GroupTable& table, SubstRun& run, std::vector<std::string>& warnings) {
-  const std::string path = platform::native_path(arg.substr(2));
-  std::vector<std::string> entries;
-  std::string why;
-  const bool loaded = load(path, entries, why);
-  if (!loaded) warnings.push_back(std::string("cannot open ") + kind + " list '" + path + "': " + why);
-  if (loaded) run.list_files.push_back(path);
-  add_list(table, loaded, std::move(entries));
 }
 
 // Whether `text` starts with a run of digits, and takes it off.
@@ -129,15 +95,6 @@ void take_background(const std::string& arg, RunOptions& o, std::vector<std::str
   }
 }
 
-// Colours beyond the number of lists colour nothing either.
-void warn_of_unused_colours(const GroupTable& table, const char* option, const char* kind,
-                            std::vector<std::string>& warnings) {
-  for (std::size_t k = table.lists.size(); k < table.colours.size(); ++k) {
-    warnings.push_back(platform::unused_colour_warning(
-        option + table.colours[k], std::string("more colours than ") + kind + " lists"));
-  }
-}
-
 const char* program_name(SubstVariant variant) {
   return variant == SubstVariant::SubstPre ? "subst-pre" : "subst";
 }
@@ -168,36 +125,21 @@ std::string help_text(SubstVariant variant) {
   return text;
 }
 
-// Each list's colour, none where none was given.
-std::vector<std::optional<std::string>> optional_colours(const GroupTable& table) {
-  std::vector<std::optional<std::string>> colours;
-  for (std::size_t g = 0; g < table.lists.size(); ++g) colours.push_back(table.colour(g));
-  return colours;
-}
-
-// Each list's colour, empty where none was given: a stylesheet's theme
-// gives it.
-std::vector<std::string> group_colours(const GroupTable& table) {
-  std::vector<std::string> colours;
-  for (std::size_t g = 0; g < table.lists.size(); ++g) colours.push_back(table.colour(g).value_or(""));
-  return colours;
-}
-
-// The passes: each context list, then each keyword list, a pass each.
-splice::PassPlan pass_plan(const SubstRun& run, SubstVariant variant) {
+// The passes' settings; their lists come from the list options once the
+// page is open.
+splice::PassPlan pass_plan(const RunOptions& o, SubstVariant variant) {
   splice::PassPlan plan;
-  for (std::size_t g = 0; g < run.context_groups.lists.size(); ++g) {
-    plan.passes.push_back({true, run.context_groups.lists[g], run.context_groups.colour(g),
-                           "g" + std::to_string(g + 1)});
-  }
-  for (std::size_t g = 0; g < run.keyword_groups.lists.size(); ++g) {
-    plan.passes.push_back({false, run.keyword_groups.lists[g], run.keyword_groups.colour(g),
-                           "k" + std::to_string(g + 1)});
-  }
-  plan.region_only = run.options.region_only;
-  plan.region = {run.options.region_dedent, run.options.no_default_dedent};
+  plan.region_only = o.region_only;
+  plan.region = {o.region_dedent, o.no_default_dedent};
   plan.show_dedent_width = variant == SubstVariant::SubstPre;
   return plan;
+}
+
+// Whether some -m names a keyword list, loaded or not.
+bool names_keyword_list(const splice::ListPlan& lists) {
+  return std::any_of(lists.steps.begin(), lists.steps.end(), [](const splice::ListStep& step) {
+    return step.what == splice::ListStep::What::KeywordList;
+  });
 }
 
 }  // namespace
@@ -286,56 +228,96 @@ splice::PageLayout pre_layout(const RunOptions& o, int indent_width, bool classe
   return {"\n" + indent + pre_opening(o, classes), indent, "</pre>"};
 }
 
-splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, bool classes,
-                                  SubstVariant variant) {
-  const RunOptions& o = run.options;
+splice::ProgramParts program_parts(const SubstOptions& read, const splice::ListingOptions& listing,
+                                   SubstVariant variant) {
+  const RunOptions& o = read.options;
+  const bool named = names_keyword_list(read.lists);
   splice::ProgramParts parts;
-  parts.style = {o.comment_colour, o.line_numbers, run.delimiters, group_colours(run.keyword_groups),
-                 group_colours(run.context_groups), o.region_only, o.dedent_given, o.comment_colour_given};
-  parts.passes = pass_plan(run, variant);
-  parts.look = {paragraph_opening(o), pre_opening(o, classes), true};
-  parts.words = {run.keyword_groups.lists, optional_colours(run.keyword_groups),
-                 run.context_groups.lists, optional_colours(run.context_groups), keyword_list_named};
-  parts.files_read = run.list_files;
+  parts.style = {o.comment_colour, o.line_numbers, read.delimiters};
+  parts.style.cuts_region = o.region_only;
+  parts.style.dedent_chosen = o.dedent_given;
+  parts.style.comment_colour_given = o.comment_colour_given;
+  parts.passes = pass_plan(o, variant);
+  parts.look = {paragraph_opening(o), pre_opening(o, listing.form.classes), true};
+  parts.words.keyword_list_named = named;
+  parts.lists = read.lists;
+  parts.lists.shipped_list_first = !listing.syntax.empty() && !named;
   return parts;
-}
-
-void parse_options(const std::vector<std::string>& options, SubstRun& run,
-                   std::vector<std::string>& warnings) {
-  RunOptions& o = run.options;
-  for (const std::string& arg : options) {
-    // Every row is tried, in this order; the value is the rest after the prefix.
-    if (begins(arg, "-r")) o.region_only = true;
-    if (begins(arg, "-ns")) o.no_default_dedent = true;
-    if (begins(arg, "-sp")) o.region_dedent = splice::leading_integer(std::string_view(arg).substr(3));
-    o.dedent_given = o.dedent_given || begins(arg, "-ns") || begins(arg, "-sp");
-    if (begins(arg, "-m")) take_list(arg, "keyword", splice::load_word_list, run.keyword_groups, run, warnings);
-    if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour(run.keyword_groups, arg, "keyword", warnings);
-    if (begins(arg, "-g")) take_list(arg, "context", splice::load_line_list, run.context_groups, run, warnings);
-    if (begins(arg, "-h")) add_colour(run.context_groups, arg, "context", warnings);
-    if (arg == "-l") o.line_numbers = true;
-    if (begins(arg, "-c")) splice::take_delimiter_option(arg, run.delimiters, warnings);
-    if (begins(arg, "-p")) take_background(arg, o, warnings);
-    if (begins(arg, "-q")) {
-      o.comment_colour = arg.substr(2);
-      o.comment_colour_given = true;
-      if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
-    }
-    if (begins(arg, "-s") && !begins(arg, "-sp")) take_font_size(arg, o, warnings);
-    if (begins(arg, "-f")) {
-      o.font_face = arg.substr(2);
-      o.font_face_given = true;
-    }
-    if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
-  }
-  warn_of_unused_colours(run.keyword_groups, "-n", "keyword", warnings);
-  warn_of_unused_colours(run.context_groups, "-h", "context", warnings);
 }
 
 namespace {
 
-// The pipeline's stages in order; the options are read once the page is
-// open, so that a page that cannot be read is reported before any list.
+// A list or colour option waits for the page to be open.
+void add_step(splice::ListStep::What what, std::string text, splice::ListPlan& lists) {
+  lists.steps.push_back({what, std::move(text), std::nullopt});
+}
+
+void add_colour_step(splice::ListStep::What what, const std::string& arg, splice::ListPlan& lists) {
+  lists.steps.push_back({what, arg, platform::colour_value_warning(arg)});
+}
+
+// The rows that name lists and their colours; "-ns" is no colour.
+void read_list_option(const std::string& arg, splice::ListPlan& lists) {
+  using What = splice::ListStep::What;
+  if (begins(arg, "-m")) add_step(What::KeywordList, platform::native_path(arg.substr(2)), lists);
+  if (begins(arg, "-n") && !begins(arg, "-ns")) add_colour_step(What::KeywordColour, arg, lists);
+  if (begins(arg, "-g")) add_step(What::ContextList, platform::native_path(arg.substr(2)), lists);
+  if (begins(arg, "-h")) add_colour_step(What::ContextColour, arg, lists);
+}
+
+// Reads one argument: every row is tried, in this order; the value is the
+// rest after the prefix.
+void read_option(const std::string& arg, SubstOptions& read, std::vector<std::string>& warnings) {
+  RunOptions& o = read.options;
+  if (begins(arg, "-r")) o.region_only = true;
+  if (begins(arg, "-ns")) o.no_default_dedent = true;
+  if (begins(arg, "-sp")) o.region_dedent = splice::leading_integer(std::string_view(arg).substr(3));
+  o.dedent_given = o.dedent_given || begins(arg, "-ns") || begins(arg, "-sp");
+  read_list_option(arg, read.lists);
+  if (arg == "-l") o.line_numbers = true;
+  if (begins(arg, "-c")) splice::take_delimiter_option(arg, read.delimiters, warnings);
+  if (begins(arg, "-p")) take_background(arg, o, warnings);
+  if (begins(arg, "-q")) {
+    o.comment_colour = arg.substr(2);
+    o.comment_colour_given = true;
+    if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
+  }
+  if (begins(arg, "-s") && !begins(arg, "-sp")) take_font_size(arg, o, warnings);
+  if (begins(arg, "-f")) {
+    o.font_face = arg.substr(2);
+    o.font_face_given = true;
+  }
+  if (!taken_by_a_row(arg)) warnings.push_back(platform::unknown_option_warning(arg));
+}
+
+}  // namespace
+
+SubstOptions read_options(const std::vector<std::string>& options) {
+  SubstOptions read;
+  for (const std::string& arg : options) {
+    std::vector<std::string> warnings;
+    read_option(arg, read, warnings);
+    for (std::string& w : warnings) add_step(splice::ListStep::What::Warning, std::move(w), read.lists);
+  }
+  return read;
+}
+
+void parse_options(const std::vector<std::string>& options, SubstRun& run,
+                   std::vector<std::string>& warnings) {
+  SubstOptions read = read_options(options);
+  splice::LoadedLists lists;
+  splice::load_lists(read.lists, lists, warnings);
+  run.options = read.options;
+  run.delimiters = std::move(read.delimiters);
+  run.keyword_groups = std::move(lists.keywords);
+  run.context_groups = std::move(lists.contexts);
+  run.list_files = std::move(lists.files_read);
+}
+
+namespace {
+
+// Every option is read before any file is; the engine loads the lists once
+// the page is open, so that a page that cannot be read is reported first.
 int run(const std::vector<std::string>& command_line, SubstVariant variant, splice::Status& status) {
   const std::string name = program_name(variant);
   const std::string help = help_text(variant);
@@ -345,23 +327,9 @@ int run(const std::vector<std::string>& command_line, SubstVariant variant, spli
   const std::optional<splice::PageJob> job =
       splice::start_page_run(splice::kCurrentGeneration, text, command_line, status, exit_status);
   if (!job) return exit_status;
-  splice::OpenedPage page;
-  std::string why;
-  if (!job->print_css && !splice::open_page_markers(splice::kCurrentGeneration, *job, page, status, why)) {
-    return status.error(why);
-  }
-  const bool named = std::any_of(job->options.begin(), job->options.end(),
-                                 [](const std::string& arg) { return begins(arg, "-m"); });
-  SubstRun options;
-  // Read as a language without -m, the shipped list is list 1: -n colours it.
-  if (!job->listing.syntax.empty() && !named) add_list(options.keyword_groups, true, {});
-  std::vector<std::string> warnings;
-  parse_options(job->options, options, warnings);
-  for (const std::string& w : warnings) status.warning(w);
-  splice::ProgramParts parts = program_parts(options, named, job->listing.form.classes, variant);
+  splice::ProgramParts parts = program_parts(read_options(job->options), job->listing, variant);
   parts.look_options = look_only_options(job->options);
-  if (job->print_css) return splice::print_css(text, *job, parts.style, status);
-  return splice::make_page(splice::kCurrentGeneration, *job, page, parts, status);
+  return splice::run_page_job(splice::kCurrentGeneration, text, *job, std::move(parts), status);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The current generation's driver: command line, run options, group tables,
-// the pass chain and the splice.
+// The current generation's driver: its options read, before any file is,
+// into the values it hands down to the page run (its colours, its list
+// options, its passes' settings and its page's look).
 
 #include <optional>
 #include <ostream>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "splice/markup.h"
+#include "splice/option_lists.h"
+#include "splice/page_job.h"
 #include "splice/program.h"
 #include "splice/template.h"
 
@@ -32,19 +35,25 @@ struct RunOptions {
   bool dedent_given = false;  // -sp or -ns: the <pre> form keeps their dedent
 };
 
-// Lists and colours fill their slots independently: the k-th colour belongs
-// to the k-th list that loaded.
-struct GroupTable {
-  std::vector<std::vector<std::string>> lists;
-  std::vector<std::string> colours;
-  bool latest_list_loaded = false;
+using GroupTable = splice::GroupTable;
 
-  std::optional<std::string> colour(std::size_t group) const {
-    if (group < colours.size()) return colours[group];
-    return std::nullopt;
-  }
+// The options as read, before any file is: the lists they name wait in
+// `lists` for the page to be open, with the warnings of every argument in
+// argument order.
+struct SubstOptions {
+  RunOptions options;
+  splice::DelimiterTable delimiters;
+  splice::ListPlan lists;
 };
 
+// Reads the options (the arguments after the marker name); reads no file.
+// Each argument that no option takes gets a warning, and so does each
+// colour value that is not six hex digits (it is used as given), each size
+// or background CSS cannot read and each comment pair that can never open.
+SubstOptions read_options(const std::vector<std::string>& options);
+
+// The options with their lists loaded, as a run has them once its page is
+// open.
 struct SubstRun {
   RunOptions options;
   GroupTable keyword_groups;
@@ -53,11 +62,10 @@ struct SubstRun {
   std::vector<std::string> list_files;  // every list file read, in order
 };
 
-// Reads the options (the arguments after the marker name) into `run`,
-// loading list files as they come; each list that cannot be read adds a
-// warning line to `warnings` and forms no group, and so does each argument
-// that no option takes, each colour that colours nothing and each colour
-// value that is not six hex digits (it is used as given).
+// read_options, then the lists loaded as a run loads them: each list that
+// cannot be read adds a warning line to `warnings` and forms no group, and
+// so does each colour that colours nothing; every warning in argument
+// order.
 void parse_options(const std::vector<std::string>& options, SubstRun& run,
                    std::vector<std::string>& warnings);
 
@@ -69,13 +77,14 @@ splice::PageLayout page_layout(const RunOptions& o, int indent_width);
 // the element's CSS; with class names only those the options give.
 splice::PageLayout pre_layout(const RunOptions& o, int indent_width, bool classes = false);
 
-// What subst hands down to the engine once its options are read: its
-// colours, its passes (context lists, then keyword lists), its paragraph in
-// both forms, its word lists for --syntax and the list files it read.
-// `keyword_list_named`: some -m was given, loaded or not; `classes`: the
-// <pre> form names classes, so its element keeps only the asked-for style.
-splice::ProgramParts program_parts(const SubstRun& run, bool keyword_list_named, bool classes,
-                                  SubstVariant variant);
+// What subst hands down to the engine: its colours, its list options (the
+// engine loads them once the page is open and makes a pass of each: context
+// lists, then keyword lists), its paragraph in both forms. `listing`: the
+// long options, for the <pre> form's classes (its element then keeps only
+// the asked-for style) and for --syntax, whose shipped list is list 1
+// when no -m is given.
+splice::ProgramParts program_parts(const SubstOptions& read, const splice::ListingOptions& listing,
+                                   SubstVariant variant);
 
 // Runs the whole program on `command_line` (without the program name).
 // Progress marks and the help and version texts go to `console`,

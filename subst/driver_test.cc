@@ -61,6 +61,34 @@ TEST_F(ParseOptionsTest, ColoursPairWithLoadedListsByOrder) {
   EXPECT_EQ((std::vector<std::string>{"00ff00"}), run.context_groups.colours);
 }
 
+// Reading the options reads no file: each list waits, in argument order
+// among the warnings, until the page is open; a list gone by then is warned
+// of then.
+TEST_F(ParseOptionsTest, ReadingReadsNoFile) {
+  using What = splice::ListStep::What;
+  const std::string later = dir_.write("later.txt", "int");
+  const SubstOptions read = read_options({"-m" + later, "-x", "-nzz", "-g" + other_, "-h00ff00"});
+  const std::vector<std::pair<What, std::string>> want = {
+      {What::KeywordList, later}, {What::Warning, "ignoring unknown option '-x'"},
+      {What::KeywordColour, "-nzz"}, {What::ContextList, other_}, {What::ContextColour, "-h00ff00"}};
+  ASSERT_EQ(want.size(), read.lists.steps.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(want[k].first, read.lists.steps[k].what) << k;
+    EXPECT_EQ(want[k].second, read.lists.steps[k].text) << k;
+  }
+  EXPECT_TRUE(read.lists.steps[2].value_warning.has_value());
+  EXPECT_FALSE(read.lists.steps[4].value_warning.has_value());
+  std::filesystem::remove(later);
+  splice::LoadedLists lists;
+  std::vector<std::string> warnings;
+  splice::load_lists(read.lists, lists, warnings);
+  EXPECT_EQ((std::vector<std::string>{"cannot open keyword list '" + later + "': No such file or directory",
+                                      "ignoring unknown option '-x'",
+                                      "ignoring colour '-nzz': no keyword list before it to colour"}),
+            warnings);
+  EXPECT_EQ(std::vector<std::string>{other_}, lists.files_read);
+}
+
 TEST_F(ParseOptionsTest, MoreThanTenGroupsAreHeld) {
   std::vector<std::string> options;
   for (int i = 0; i < 12; ++i) {

@@ -15,10 +15,6 @@ constexpr char kProgram[] = "subst1";
 constexpr char kUsage[] = "usage: subst1 TEMPLATE SOURCEDIR [NAME]\n";
 constexpr char kParagraphOpening[] = "<p><strong><font face=\"Courier New\" size=\"4\">";
 
-}  // namespace
-
-namespace {
-
 // subst1 takes no options and runs no passes; its page's look is fixed and
 // not indented.
 int run(const std::vector<std::string>& command_line, splice::Status& status) {
@@ -28,14 +24,9 @@ int run(const std::vector<std::string>& command_line, splice::Status& status) {
   const std::optional<splice::PageJob> job =
       splice::start_page_run(splice::kFirstGeneration, text, command_line, status, exit_status);
   if (!job) return exit_status;
-  splice::OpenedPage page;
-  std::string why;
-  if (!splice::open_page_markers(splice::kFirstGeneration, *job, page, status, why)) {
-    return status.error(why);
-  }
   splice::ProgramParts parts;
   parts.look = {kParagraphOpening, {}, false};
-  return splice::make_page(splice::kFirstGeneration, *job, page, parts, status);
+  return splice::run_page_job(splice::kFirstGeneration, text, *job, std::move(parts), status);
 }
 
 }  // namespace

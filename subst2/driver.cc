@@ -7,6 +7,7 @@
 #include "platform/file_io.h"
 #include "platform/help_table.h"
 #include "splice/marking.h"
+#include "splice/option_lists.h"
 #include "splice/page_run.h"
 #include "splice/render.h"
 #include "subst2/options_table.h"
@@ -30,17 +31,43 @@ std::string paragraph_opening(const RunOptions& o) {
   return opening;
 }
 
-// What subst2 hands down: its colours, one traced pass per -m (the first
-// always) and its paragraph.
-splice::ProgramParts program_parts(const RunOptions& o) {
+// What subst2 hands down: its colours, its -m lists (the engine loads them
+// once the page is open and makes one traced pass of each) and its
+// paragraph.
+splice::ProgramParts program_parts(const Subst2Options& read) {
+  const RunOptions& o = read.options;
   splice::ProgramParts parts;
   parts.style = {splice::kDefaultCommentColour, o.line_numbers, o.delimiters};
-  for (std::size_t g = 0; g < o.keyword_lists.size(); ++g) {
-    parts.passes.passes.push_back({false, o.keyword_lists[g], o.colour(g), {}});
-  }
   parts.passes.traced = true;
   parts.look = {paragraph_opening(o), {}, false};
+  parts.lists = read.lists;
   return parts;
+}
+
+// Reads one argument. The rows differ in their first two bytes, so an
+// argument meets one at most.
+void read_option(const std::string& arg, Subst2Options& read, std::vector<std::string>& warnings) {
+  using What = splice::ListStep::What;
+  RunOptions& opts = read.options;
+  const std::string head = arg.substr(0, 2);
+  const std::string rest = arg.size() > 2 ? arg.substr(2) : std::string();
+  if (arg == "-l") {
+    opts.line_numbers = true;
+  } else if (head == "-m") {
+    read.lists.steps.push_back({What::KeywordList, platform::native_path(rest), std::nullopt});
+  } else if (head == "-n") {
+    read.lists.steps.push_back({What::KeywordColour, arg, platform::colour_value_warning(arg)});
+  } else if (head == "-c") {
+    splice::take_delimiter_option(arg, opts.delimiters, warnings);
+  } else if (head == "-p") {
+    opts.background_colour = rest;
+  } else if (head == "-s") {
+    opts.font_size = splice::leading_integer(rest);
+  } else if (head == "-f") {
+    opts.font_face = rest;
+  } else {
+    warnings.push_back(platform::unknown_option_warning(arg));
+  }
 }
 
 int run(const std::vector<std::string>& command_line, splice::Status& status) {
@@ -50,58 +77,34 @@ int run(const std::vector<std::string>& command_line, splice::Status& status) {
   const std::optional<splice::PageJob> job =
       splice::start_page_run(splice::kSecondGeneration, text, command_line, status, exit_status);
   if (!job) return exit_status;
-  splice::OpenedPage page;
-  std::string why;
-  if (!splice::open_page_markers(splice::kSecondGeneration, *job, page, status, why)) {
-    return status.error(why);
-  }
-  RunOptions options;
-  std::vector<std::string> warnings;
-  parse_options(job->options, options, warnings);
-  for (const std::string& w : warnings) status.warning(w);
-  return splice::make_page(splice::kSecondGeneration, *job, page, program_parts(options), status);
+  splice::ProgramParts parts = program_parts(read_options(job->options));
+  return splice::run_page_job(splice::kSecondGeneration, text, *job, std::move(parts), status);
 }
 
 }  // namespace
 
+Subst2Options read_options(const std::vector<std::string>& options) {
+  Subst2Options read;
+  // A list that cannot be read still counts, and colours pair by rank.
+  read.lists.by_rank = true;
+  for (const std::string& arg : options) {
+    std::vector<std::string> warnings;
+    read_option(arg, read, warnings);
+    for (std::string& w : warnings) {
+      read.lists.steps.push_back({splice::ListStep::What::Warning, std::move(w), std::nullopt});
+    }
+  }
+  return read;
+}
+
 void parse_options(const std::vector<std::string>& options, RunOptions& opts,
                    std::vector<std::string>& warnings) {
-  for (const std::string& arg : options) {
-    if (arg == "-l") {
-      opts.line_numbers = true;
-      continue;
-    }
-    // The rows differ in their first two bytes, so an argument meets one at most.
-    const std::string head = arg.substr(0, 2);
-    const std::string rest = arg.size() > 2 ? arg.substr(2) : std::string();
-    if (head == "-m") {
-      const std::string path = platform::native_path(rest);
-      std::vector<std::string> words;
-      std::string why;
-      if (!splice::load_word_list(path, words, why)) {
-        warnings.push_back("cannot open keyword list '" + path + "': " + why);
-      }
-      opts.keyword_lists.push_back(std::move(words));
-    } else if (head == "-n") {
-      if (auto w = platform::colour_value_warning(arg)) warnings.push_back(*w);
-      opts.colours.push_back(rest);
-    } else if (head == "-c") {
-      splice::take_delimiter_option(arg, opts.delimiters, warnings);
-    } else if (head == "-p") {
-      opts.background_colour = rest;
-    } else if (head == "-s") {
-      opts.font_size = splice::leading_integer(rest);
-    } else if (head == "-f") {
-      opts.font_face = rest;
-    } else {
-      warnings.push_back(platform::unknown_option_warning(arg));
-    }
-  }
-  // Colours pair with lists by rank; one beyond the last list colours nothing.
-  for (std::size_t k = opts.keyword_lists.size(); k < opts.colours.size(); ++k) {
-    warnings.push_back(
-        platform::unused_colour_warning("-n" + opts.colours[k], "more colours than keyword lists"));
-  }
+  const Subst2Options read = read_options(options);
+  splice::LoadedLists lists;
+  splice::load_lists(read.lists, lists, warnings);
+  opts = read.options;
+  opts.keyword_lists = std::move(lists.keywords.lists);
+  opts.colours = std::move(lists.keywords.colours);
 }
 
 int run_subst2(const std::vector<std::string>& command_line, std::ostream& console,

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "splice/markup.h"
+#include "splice/program.h"
 
 namespace subst2 {
 
 struct RunOptions {
   bool line_numbers = false;
   // One list per -m, kept empty when its file cannot be read, so that colours
-  // still pair with the -m options by count.
+  // still pair with the -m options by count; loaded once the page is open.
   std::vector<std::vector<std::string>> keyword_lists;
   std::vector<std::string> colours;  // the k-th -n colours the k-th list
   splice::DelimiterTable delimiters;
@@ -31,12 +32,25 @@ struct RunOptions {
   }
 };
 
-// Reads the option arguments (those after the marker name) into `opts`: "-l"
-// as a whole argument, the others by their first two bytes. Each argument
-// that matches nothing adds a warning line to `warnings`, and so does each
-// keyword list that cannot be read, which forms an empty group, each colour
-// value that is not six hex digits (it is used as given) and each colour
-// beyond the number of lists.
+// The options as read, before any file is: the -m lists and the -n colours
+// wait in `lists` for the page to be open, with every argument's warnings
+// in argument order.
+struct Subst2Options {
+  RunOptions options;  // without its lists and colours
+  splice::ListPlan lists;
+};
+
+// Reads the option arguments (those after the marker name); reads no file.
+// "-l" is taken as a whole argument, the others by their first two bytes.
+// Each argument that matches nothing gets a warning, and so does each colour
+// value that is not six hex digits (it is used as given) and each comment
+// pair that can never open.
+Subst2Options read_options(const std::vector<std::string>& options);
+
+// read_options, then the lists loaded as a run loads them into `opts`: each
+// keyword list that cannot be read adds a warning line to `warnings` and
+// forms an empty group, and so does each colour beyond the number of lists;
+// every warning in argument order.
 void parse_options(const std::vector<std::string>& options, RunOptions& opts,
                    std::vector<std::string>& warnings);
 
