@@ -714,6 +714,8 @@ class Lexer {
       // An exponent's sign: 1e-5, 0x1p+3.
       const bool sign = (b == '+' || b == '-') && (hex ? before == 'p' : before == 'e');
       if (!number_[b] && !sign) break;
+      // "0..n": a range's dots follow the number.
+      if (b == '.' && end + 1 < text_.size() && byte(end + 1) == '.') break;
       fraction = fraction || b == '.' || (!hex && (b | 0x20) == 'e') || sign;
       ++end;
     }
