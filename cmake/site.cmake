@@ -90,7 +90,9 @@ if(NOT PYGMENTS_PYTHON)
   set(PYGMENTS_PYTHON ${PYTHON3})
 endif()
 foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
-        python:wrap.py)
+        python:wrap.py
+        go:wc.go rust:tokens.rs typescript:cache.ts kotlin:Shapes.kt swift:Stack.swift
+        lua:queue.lua toml:Cargo.toml css:box.css cmake:CMakeLists.txt)
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 language)
   list(GET parts 1 source)
