@@ -101,6 +101,12 @@ def reference_kinds(lexer, text, listed, ident):
         kind = token_kind(token)
         if token in Name.Function.Magic and before == "def":
             kind = "f"
+        # A JSON member's name is a string by the grammar; Rust's doc
+        # comments are comments that Pygments names documentation strings.
+        if token in Name.Tag and isinstance(lexer, base.JsonLexer):
+            kind = "s"
+        if token in String.Doc and isinstance(lexer, base.RustLexer):
+            kind = "m"
         if value.strip():
             before = value
         for k in range(index, index + len(value)):
