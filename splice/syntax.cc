@@ -629,9 +629,10 @@ class Lexer {
   // again; the closer is `closer`, the run and the closer's last byte again.
   bool level_closer(std::string_view opener, std::string_view closer, char level, std::size_t& open_end,
                     std::string& into) const {
+    // A level of at most kLongestRun bytes, so that no run is read whole again at each byte.
     std::size_t p = open_end;
-    while (p < text_.size() && text_[p] == level) ++p;
-    if (p >= text_.size() || text_[p] != opener.back()) return false;
+    while (p < text_.size() && text_[p] == level && p - open_end <= kLongestRun) ++p;
+    if (p >= text_.size() || text_[p] != opener.back() || p - open_end > kLongestRun) return false;
     into.assign(closer);
     into.append(p - open_end, level);
     into.push_back(closer.back());
@@ -835,9 +836,9 @@ class Lexer {
   // one more '#'). The run's excess is kept for the closer.
   std::size_t fenced_opener(const LiteralForm& form, std::size_t body) {
     std::size_t run = 0;
-    while (body + run < text_.size() && text_[body + run] == form.fence) ++run;
+    while (body + run < text_.size() && text_[body + run] == form.fence && run <= kLongestRun) ++run;
     const std::size_t own = std::min(form.opener.find_first_not_of(form.fence), form.opener.size());
-    if (run < own) return text_.size();
+    if (run < own || run > kLongestRun) return text_.size();
     fence_run_ = run - own;
     return body + fence_run_;
   }
@@ -1038,6 +1039,9 @@ class Lexer {
   const LiteralForm* form_ = nullptr;  // with State::Literal
   std::string closer_;       // with State::Literal
   std::size_t fence_run_ = 0;  // the fence bytes before the opener of the form tried now
+  // The longest fence or level run: on a longer run of '#' each byte would
+  // look at the whole run again.
+  static constexpr std::size_t kLongestRun = 255;
   std::string block_closer_;   // with State::Block and a leveled comment: its closer
   int dead_depth_ = 0;       // with State::Dead: the conditionals opened inside it
   int block_depth_ = 0;      // with State::Block: the nested comments open inside it

@@ -132,6 +132,23 @@ TEST(SyntaxLexer, LiteralForms) {
   check(std::begin(kLiteralCases), std::end(kLiteralCases), with_words(kWords));
 }
 
+// Fences and levels of up to 255 bytes open a literal; a longer run is code.
+TEST(SyntaxLexer, FenceAndLevelRunsHaveALimit) {
+  const Lexed setup = with_words(kWords);
+  const std::string fence(255, '#');
+  EXPECT_EQ("s{r" + fence + "\"a\"" + fence + "} w{if}",
+            lex("rust", "r" + fence + "\"a\"" + fence + " if", setup));
+  const std::string longer(256, '#');
+  EXPECT_EQ("r" + longer + "s{\"a\"}" + longer + " w{if}",
+            lex("rust", "r" + longer + "\"a\"" + longer + " if", setup));
+  const std::string level(255, '=');
+  EXPECT_EQ("s{[" + level + "[a]" + level + "]} w{if}", lex("lua", "[" + level + "[a]" + level + "] if", setup));
+  EXPECT_EQ("m{--[" + level + "[a]" + level + "]} w{if}",
+            lex("lua", "--[" + level + "[a]" + level + "] if", setup));
+  const std::string more(256, '=');
+  EXPECT_EQ("[" + more + "[a]" + more + "] w{if}", lex("lua", "[" + more + "[a]" + more + "] if", setup));
+}
+
 const LexCase kCommentCases[] = {
     {"c", "/* if */ int /* a /*/ if", "m{/* if */} w{int} m{/* a /*/} w{if}"},
     {"c", "int // if \\\n for\nif", "w{int} m{// if \\\n for}\nw{if}"},  // carried on by a backslash
