@@ -115,6 +115,11 @@ const LexCase kLiteralCases[] = {
     // Templates are the literal's text for now; raw strings in """ span lines.
     {"kotlin", "\"a $if ${if} \\\"\" \"\"\"\nif \\\"\"\" 'x' '\\n' int",
      "s{\"a $if ${if} \\\"\"} s{\"\"\"\nif \\\"\"\"} s{'x'} s{'\\n'} w{int}"},
+    // Kotlin: escapes in characters and strings, none in raw strings.
+    {"kotlin", "'\\'' '\\u0041' \"\\u0041\\\\\" \"\"\"a\\\"\"\" if", "s{'\\''} s{'\\u0041'} s{\"\\u0041\\\\\"} s{\"\"\"a\\\"\"\"} w{if}"},
+    // Swift: no character literals; a raw string's escapes and interpolations are its text.
+    {"swift", "'a' #\"\\#(if)\"# ###\"a\"##b\"### \"\\u{1F600}\" if",
+     "'a' s{#\"\\#(if)\"#} s{###\"a\"##b\"###} s{\"\\u{1F600}\"} w{if}"},
     // Raw strings: a backslash is text, as many '#' close them as opened them.
     {"swift", "#\"a\\\"# if ##\"x\"#y\"## \"\\(if)\\\"\" int", "s{#\"a\\\"#} w{if} s{##\"x\"#y\"##} s{\"\\(if)\\\"\"} w{int}"},
     {"swift", "\"\"\"\n  if \"\" \\\"\"\"\n  \"\"\" #\"\"\"\nif\"\"\n\"\"\"# int",
