@@ -297,7 +297,7 @@ constexpr FolderCorpus kFolderCorpora[] = {
     {"rust", "Rust crates in /usr/share/cargo/registry", "librust-clap-dev", "/usr/share/cargo/registry", ".rs"},
     {"toml", "Cargo.toml files in /usr/share/cargo/registry", "librust-clap-dev", "/usr/share/cargo/registry",
      ".toml"},
-    {"lua", "Lua modules in /usr/share/lua", "lua-penlight and luarocks", "/usr/share/lua", ".lua"},
+    {"lua", "Lua modules in /usr/share/lua", "lua-penlight, lua-busted and lua-ldoc", "/usr/share/lua", ".lua"},
     {"cmake", "CMake's modules in /usr/share/cmake-3.25/Modules", "cmake-data", "/usr/share/cmake-3.25/Modules",
      ".cmake"},
     {"css", "style sheets in /usr/share", "the style sheets of /usr/share", "/usr/share", ".css"},
@@ -394,13 +394,13 @@ TEST(SystemSourcesSweep, PythonLibraryIsSound) { expect_sound_listings(system_co
 TEST(SystemSourcesSweep, CppHeadersAreSound) { expect_sound_listings(system_corpus("cpp")); }
 TEST(SystemSourcesSweep, CHeadersAreSound) { expect_sound_listings(system_corpus("c")); }
 // The sources of the languages read from a folder, each with its list and as
-// the language.
-TEST(SystemSourcesSweep, FolderCorporaAreSound) {
-  for (const FolderCorpus& folder : kFolderCorpora) {
-    SCOPED_TRACE(folder.language);
-    expect_sound_listings(system_corpus(folder.language));
-  }
-}
+// the language; one test each, so that they may run side by side.
+TEST(SystemSourcesSweep, GoLibraryIsSound) { expect_sound_listings(system_corpus("go")); }
+TEST(SystemSourcesSweep, RustCratesAreSound) { expect_sound_listings(system_corpus("rust")); }
+TEST(SystemSourcesSweep, CargoManifestsAreSound) { expect_sound_listings(system_corpus("toml")); }
+TEST(SystemSourcesSweep, LuaModulesAreSound) { expect_sound_listings(system_corpus("lua")); }
+TEST(SystemSourcesSweep, CMakeModulesAreSound) { expect_sound_listings(system_corpus("cmake")); }
+TEST(SystemSourcesSweep, StyleSheetsAreSound) { expect_sound_listings(system_corpus("css")); }
 
 }  // namespace
 }  // namespace testing_support

@@ -101,7 +101,8 @@ const LexCase kLiteralCases[] = {
     {"python", "'#' if \"//\"", "s{'#'} w{if} s{\"//\"}"},
     {"python", "'open\nif", "s{'open}\nw{if}"},
     {"json", "{\"a\\\"//\": [true, null, -1.5e3], \"if\": \"/*\"} // c\n/* in */ if",
-     "{s{\"a\\\"//\"}: [w{true}, w{null}, -1.5e3], s{\"if\"}: s{\"/*\"}} m{// c}\nm{/* in */} w{if}"},    // Raw strings with any number of '#', byte strings; 'a' a character, 'a alone a lifetime.
+     "{s{\"a\\\"//\"}: [w{true}, w{null}, -1.5e3], s{\"if\"}: s{\"/*\"}} m{// c}\nm{/* in */} w{if}"},
+    // Raw strings with any number of '#', byte strings; 'a' a character, 'a alone a lifetime.
     {"rust", "r#\"a \"if\" b\"# if br##\"x\"#y\"## r\"\\\" b\"\\\"\" int",
      "s{r#\"a \"if\" b\"#} w{if} s{br##\"x\"#y\"##} s{r\"\\\"} s{b\"\\\"\"} w{int}"},
     {"rust", "fn f<'a>(x: &'a if) -> char { 'a' } '\\n' b'\\'' '\\u{1F600}' '\xc3\xa9' int",
@@ -116,12 +117,14 @@ const LexCase kLiteralCases[] = {
     {"kotlin", "\"a $if ${if} \\\"\" \"\"\"\nif \\\"\"\" 'x' '\\n' int",
      "s{\"a $if ${if} \\\"\"} s{\"\"\"\nif \\\"\"\"} s{'x'} s{'\\n'} w{int}"},
     // Kotlin: escapes in characters and strings, none in raw strings.
-    {"kotlin", "'\\'' '\\u0041' \"\\u0041\\\\\" \"\"\"a\\\"\"\" if", "s{'\\''} s{'\\u0041'} s{\"\\u0041\\\\\"} s{\"\"\"a\\\"\"\"} w{if}"},
+    {"kotlin", "'\\'' '\\u0041' \"\\u0041\\\\\" \"\"\"a\\\"\"\" if",
+     "s{'\\''} s{'\\u0041'} s{\"\\u0041\\\\\"} s{\"\"\"a\\\"\"\"} w{if}"},
     // Swift: no character literals; a raw string's escapes and interpolations are its text.
     {"swift", "'a' #\"\\#(if)\"# ###\"a\"##b\"### \"\\u{1F600}\" if",
      "'a' s{#\"\\#(if)\"#} s{###\"a\"##b\"###} s{\"\\u{1F600}\"} w{if}"},
     // Raw strings: a backslash is text, as many '#' close them as opened them.
-    {"swift", "#\"a\\\"# if ##\"x\"#y\"## \"\\(if)\\\"\" int", "s{#\"a\\\"#} w{if} s{##\"x\"#y\"##} s{\"\\(if)\\\"\"} w{int}"},
+    {"swift", "#\"a\\\"# if ##\"x\"#y\"## \"\\(if)\\\"\" int",
+     "s{#\"a\\\"#} w{if} s{##\"x\"#y\"##} s{\"\\(if)\\\"\"} w{int}"},
     {"swift", "\"\"\"\n  if \"\" \\\"\"\"\n  \"\"\" #\"\"\"\nif\"\"\n\"\"\"# int",
      "s{\"\"\"\n  if \"\" \\\"\"\"\n  \"\"\"} s{#\"\"\"\nif\"\"\n\"\"\"#} w{int}"},
     // Bracket arguments with a level; quoted arguments span lines.
@@ -130,7 +133,8 @@ const LexCase kLiteralCases[] = {
      "a = s{'''\nif\\'''} b = s{'c\\'} d = s{\"\"\"\nx\\\"\"\"\"} e = s{\"if\"} w{true}"},
     {"css", "a::after { content: '/* if */'; font-family: \"in\" } /* for */ in-for",
      "a::after { content: s{'/* if */'}; font-family: s{\"in\"} } m{/* for */} in-for"},
-    {"typescript", "let s: string = `a ${x}` + 'if' // in\nif", "let s: string = s{`a ${x}`} + s{'if'} m{// in}\nw{if}"},
+    {"typescript", "let s: string = `a ${x}` + 'if' // in\nif",
+     "let s: string = s{`a ${x}`} + s{'if'} m{// in}\nw{if}"},
 };
 
 TEST(SyntaxLexer, LiteralForms) {
@@ -166,7 +170,8 @@ const LexCase kCommentCases[] = {
     {"csharp", "/* if */ // int\nif", "m{/* if */} m{// int}\nw{if}"},
     {"javascript", "/* if */ // int\nif", "m{/* if */} m{// int}\nw{if}"},
     {"python", "# if\nx // 2 if /* in */", "m{# if}\nx // 2 w{if} /* w{in} */"},
-    {"python", "a # '''\nif", "a m{# '''}\nw{if}"},    {"rust", "/* a /* if */ b */ int // if\nif", "m{/* a /* if */ b */} w{int} m{// if}\nw{if}"},
+    {"python", "a # '''\nif", "a m{# '''}\nw{if}"},
+    {"rust", "/* a /* if */ b */ int // if\nif", "m{/* a /* if */ b */} w{int} m{// if}\nw{if}"},
     // Long comments with a level; "--[" without one opens a line comment.
     {"lua", "--[[ if\n]] int --[==[ ]] ]=] if\n]==] for --[ if\nin --[=x\nif",
      "m{--[[ if\n]]} w{int} m{--[==[ ]] ]=] if\n]==]} w{for} m{--[ if}\nw{in} m{--[=x}\nw{if}"},

@@ -52,7 +52,7 @@ except ImportError:
 # The Debian package that brings each corpus.
 PACKAGES = {"c": "libc6-dev", "cpp": "libstdc++-12-dev (with g++)",
             "python": "libpython3-stdlib (with python3)", "go": "golang-1.19-src",
-            "rust": "librust-clap-dev", "toml": "librust-clap-dev", "lua": "lua-penlight and luarocks",
+            "rust": "librust-clap-dev", "toml": "librust-clap-dev", "lua": "lua-penlight, lua-busted and lua-ldoc",
             "cmake": "cmake-data", "css": "the style sheets of /usr/share", "json": "the JSON of /usr/share",
             "typescript": "npm (and the registry)"}
 
