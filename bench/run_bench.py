@@ -19,8 +19,13 @@ The --syntax pair: subst --syntax=c with the shipped C list and -l against
 the same listing (-l) with no lists, on real C (the .c and .h files of --real-c, /usr/include
 by default), and --syntax=c --format=pre --classes -l with the shipped lists,
 the three taking turns; it prints both ratios against the plain listing, which
-should stay at 0.8 or more. With --against, the old build's pair takes turns with
-them, and the ratio of the two builds' --syntax=c speeds is printed too.
+should stay at 0.8 or more. With --against, the old build's pair takes turns
+with them, and the ratio of the two builds' --syntax=c speeds is printed too.
+
+With --languages [NAME...], each language instead reads its own corpus (Go's
+library, the Rust crates, npm's TypeScript that the agreement test fetched,
+...) as itself, against the plain listing of the same text, and the ratio is
+printed per language (target 0.8).
 """
 
 import argparse
@@ -208,6 +213,57 @@ def syntax_pair(subst, root, real_c, size, repeat, old_subst=None):
               % (figures[3][0] / figures[0][0], figures[3][1] / max(figures[0][1], 0.01)))
 
 
+# Each language's corpus for --languages: folders and the extensions of its files.
+LANGUAGE_CORPORA = {
+    "c": (["/usr/include"], (".h",)),
+    "go": (["/usr/share/go-1.19/src"], (".go",)),
+    "rust": (["/usr/share/cargo/registry"], (".rs",)),
+    "typescript": (["build/dev/syntax-agreement", "build/release/syntax-agreement"], (".ts",)),
+    "lua": (["/usr/share/lua"], (".lua",)),
+    "toml": (["/usr/share/cargo/registry"], (".toml",)),
+    "css": (["/usr/share"], (".css",)),
+    "cmake": (["/usr/share/cmake-3.25/Modules"], (".cmake",)),
+    "json": (["/usr/share"], (".json",)),
+}
+
+
+def corpus_text(folders, extensions, size):
+    """The files with these extensions under the folders, in a fixed order,
+    repeated up to `size` bytes; None when there are none."""
+    parts = []
+    total = 0
+    for root in folders:
+        for dirpath, dirs, files in os.walk(root):
+            dirs.sort()
+            for f in sorted(files):
+                if f.endswith(extensions) and total < size:
+                    with open(os.path.join(dirpath, f), "rb") as fh:
+                        data = fh.read()
+                    if b"\0" not in data and b"\x1a" not in data:
+                        parts.append(data)
+                        total += len(data)
+    data = b"".join(parts)
+    return (data * (size // len(data) + 1))[:size] if data else None
+
+
+def language_speeds(subst, root, size, repeat, languages):
+    """Each language read as itself (--syntax=NAME -l, its own lists) against
+    the plain listing of the same text (-l), on the language's own corpus."""
+    mib = size / (1 << 20)
+    print("%-12s %8s %10s %10s %8s" % ("language", "MiB", "syntax s", "plain s", "ratio"))
+    for lang in languages:
+        folders, extensions = LANGUAGE_CORPORA[lang]
+        source = corpus_text(folders, extensions, size)
+        if source is None:
+            print("%-12s no corpus under %s" % (lang, ", ".join(folders)))
+            continue
+        site = Site(root, "lang-" + lang, source)
+        (syntax_s, _, _), (plain_s, _, _) = measure(
+            [[subst, "page.htm", "src", "big.c", "--syntax=" + lang, "-l"],
+             [subst, "page.htm", "src", "big.c", "-l"]], site.dir, repeat)
+        print("%-12s %8.2f %10.3f %10.3f %8.2f" % (lang, mib, syntax_s, plain_s, plain_s / syntax_s))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bin", default="build/release/bin", help="folder of the built programs")
@@ -220,6 +276,8 @@ def main():
     ap.add_argument("--real-c", default="/usr/include",
                     help="tree whose C files the --syntax pair reads")
     ap.add_argument("--syntax-pair-only", action="store_true", help="time the --syntax pair alone")
+    ap.add_argument("--languages", nargs="*", metavar="NAME",
+                    help="time each language on its corpus against the plain listing (all without names)")
     args = ap.parse_args()
     if args.quick:
         args.sizes, args.trace_size, args.repeat = "0.25,1", 0.1, 1
@@ -246,6 +304,10 @@ def main():
 
     root = tempfile.mkdtemp(prefix="listing-bench-")
     try:
+        if args.languages is not None:
+            language_speeds(binary["subst"], root, int(base_mib * mib), args.repeat,
+                            args.languages or sorted(LANGUAGE_CORPORA))
+            return
         if args.syntax_pair_only:
             syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,
                         int(base_mib * mib), args.repeat, old["subst"] if old else None)

@@ -95,10 +95,19 @@ if(NOT PYGMENTS_PYTHON)
   set(PYGMENTS_PYTHON ${PYTHON3})
 endif()
 foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
-        python:wrap.py)
+        python:wrap.py
+        go:wc.go rust:tokens.rs typescript:cache.ts kotlin:Shapes.kt swift:Stack.swift
+        lua:queue.lua toml:Cargo.toml css:box.css cmake:CMakeLists.txt)
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 language)
   list(GET parts 1 source)
+  # These pages show what Pygments 2.14 reads otherwise, so it cannot judge
+  # them: interpolations (read as the literal's text until they are lexed),
+  # Kotlin's and Swift's nested comments, Swift's raw strings, a quoted key
+  # in a TOML table's header, CMake's bracket comments and unquoted arguments.
+  if(language MATCHES "^(typescript|kotlin|swift|toml|cmake)$")
+    continue()
+  endif()
   # The language's lists of every section are coloured as its one list.
   file(GLOB section_lists ${LANGUAGES_DIR}/${language}-*.txt)
   add_test(NAME browser.syntax-${language}

@@ -41,7 +41,9 @@ constexpr std::string_view kLineComments[] = {"", "#", "--", ";", "\"", "'", "<"
 constexpr std::string_view kOpeners[] = {"//", "#", "--", ";", "\"", "'", "<", "/*", "{-", "(*", "*/",
                                          "\"\"\"", "'''", "`", "@\"", "$\"", "[[", "<!--", "/", "%"};
 constexpr std::string_view kClosers[] = {"\"", "'", "*/", "-}", "*)", "\"\"\"", "]]", "-->", "`", "/", ">"};
-constexpr std::string_view kFlags[] = {"prefix-only", "any-case", "no-escapes", "multi-line", "doubled"};
+constexpr std::string_view kFlags[] = {"prefix-only", "any-case", "no-escapes", "multi-line", "doubled",
+                                       "fence=#",     "level==",  "short"};
+constexpr std::string_view kBlockFlags[] = {"", " nested", " level==", " level=#"};
 constexpr std::string_view kPrefixes[] = {"prefixes=R", "prefixes=u8,L", "prefixes=b,rb,f", "prefixes=x_1"};
 constexpr std::string_view kSigns[] = {"$", "@", "'", "#", "<", "-", "?", "/", "\""};
 
@@ -62,7 +64,9 @@ std::string literal_line(FuzzedDataProvider& in) {
   for (std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 3); n > 0; --n) {
     const std::string_view flag = pick(in, kFlags);
     if ((flag == "prefix-only" || flag == "any-case") && !prefixed) continue;
-    if (flag == "doubled" && end != 0) continue;
+    // These need a closer.
+    const bool closer_only = flag == "doubled" || flag == "short" || flag.find('=') != std::string_view::npos;
+    if (closer_only && end != 0) continue;
     line += " " + std::string(flag);
   }
   return line + "\n";
@@ -74,7 +78,7 @@ std::string random_description(FuzzedDataProvider& in) {
   if (in.ConsumeBool()) text += "line-comment " + std::string(pick(in, kOpeners)) + (in.ConsumeBool() ? " continued\n" : "\n");
   if (in.ConsumeBool()) {
     text += "block-comment " + std::string(pick(in, kOpeners)) + " " + std::string(pick(in, kClosers)) +
-            (in.ConsumeBool() ? " nested\n" : "\n");
+            std::string(pick(in, kBlockFlags)) + "\n";
   }
   for (std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 4); n > 0; --n) text += literal_line(in);
   if (in.ConsumeBool()) text += "identifier-bytes " + std::string(pick(in, kSigns)) + "\n";

@@ -231,13 +231,27 @@ class DescriptionParser {
 
   bool take_block_comment(std::string_view, Words values) {
     const bool flagged = values.size() == 3 && values[2] == "nested";
-    if (values.size() < 2 || values.size() > 3 || (values.size() == 3 && !flagged) ||
+    const bool leveled = values.size() == 3 && values[2].starts_with("level=");
+    if (values.size() < 2 || values.size() > 3 || (values.size() == 3 && !flagged && !leveled) ||
         !printable_token(values[0], kLongestToken) || !printable_token(values[1], kLongestToken)) {
       return fail("expected an opener, a closer and maybe 'nested' after 'block-comment'");
     }
+    syntax_.block_level = 0;
+    if (leveled && !take_byte_flag(values[2], syntax_.block_level)) return false;
     syntax_.block_open = std::string(values[0]);
     syntax_.block_close = std::string(values[1]);
     syntax_.block_nests = flagged;
+    return true;
+  }
+
+  // "fence=#", "level==": one byte that is no letter, digit or '_' after the '='.
+  bool take_byte_flag(std::string_view flag, char& into) {
+    const std::string_view value = flag.substr(flag.find('=') + 1);
+    if (!is_sign(value)) {
+      return fail("expected one byte that is no letter, digit or '_' after '" +
+                  std::string(flag.substr(0, flag.find('=') + 1)) + "', got " + quoted(flag));
+    }
+    into = value[0];
     return true;
   }
 
@@ -276,6 +290,10 @@ class DescriptionParser {
       form.one_line = false;
     } else if (flag == "doubled" && form.end == LiteralEnd::Closer) {
       form.doubled_closer = true;
+    } else if (form.end == LiteralEnd::Closer && (flag.starts_with("fence=") || flag.starts_with("level="))) {
+      return take_byte_flag(flag, flag[0] == 'f' ? form.fence : form.level);
+    } else if (flag == "short" && form.end == LiteralEnd::Closer) {
+      form.short_body = true;
     } else if (flag.starts_with("class=") || flag.starts_with("doc=")) {
       const std::string_view name = flag.substr(flag.find('=') + 1);
       if (!std::any_of(std::begin(kStringClasses), std::end(kStringClasses), [&](auto c) { return c == name; })) {
@@ -297,7 +315,7 @@ class DescriptionParser {
     } else {
       return fail("expected a flag of " + quoted(field) +
                   " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled, class=, doc=, "
-                  "plain-prefixes=), got " + quoted(flag));
+                  "plain-prefixes=, fence=, level=, short), got " + quoted(flag));
     }
     return true;
   }

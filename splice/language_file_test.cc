@@ -56,10 +56,10 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nchar '\n", "dir/x.lang:2: expected an opener and a closer after 'char'"},
       {"name x\nstring \" \" single-line\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=), got 'single-line'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'single-line'"},
       {"name x\nstring \" quote-run doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=), got 'doubled'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'doubled'"},
       {"name x\nstring \" \" prefixes=L,,u\n",
        "dir/x.lang:2: expected prefixes of letters, digits and '_' after 'prefixes=', got 'prefixes=L,,u'"},
       {"name x\nstring \" \" prefixes=8u\n",
@@ -77,6 +77,22 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
        "dir/x.lang:2: expected a section (k, kc, kd, kn, kp, kr, kt, nb, bp, ow) and a file after 'keywords'"},
       {"name x\nkeywords k a.txt\nkeywords k b.txt\n", "dir/x.lang:3: expected the section 'k' once"},
       {"name x\nstring \x01 \"\n", "dir/x.lang:2: expected printable text, got the control byte 1"},
+      {"name x\nstring \" \" fence=\n",
+       "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'fence=', got 'fence='"},
+      {"name x\nstring \" \" fence=##\n",
+       "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'fence=', got 'fence=##'"},
+      {"name x\nstring [ ] level=a\n",
+       "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'level=', got 'level=a'"},
+      {"name x\nstring \" delimited fence=#\n",
+       "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'fence=#'"},
+      {"name x\nstring \"\"\" quote-run short\n",
+       "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'short'"},
+      {"name x\nblock-comment --[ ] level=\n",
+       "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'level=', got 'level='"},
+      {"name x\nblock-comment --[ ] level== nested\n",
+       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,6 +119,8 @@ TEST(LanguageFile, ReadsEveryField) {
       "string \"\"\" quote-run\n"
       "string @\" \" doubled no-escapes prefixes=x,Y any-case\n"
       "char ' '\n"
+      "string \" \" fence=# prefixes=r prefix-only\n"
+      "string [ ] level== short\n"
       "digit-separator '\n"
       "verbatim-identifier @\n"
       "preprocessor # if-zero headers=include,import\n"
@@ -121,7 +139,8 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_EQ("{-", s->block_open);
   EXPECT_EQ("-}", s->block_close);
   EXPECT_TRUE(s->block_nests);
-  ASSERT_EQ(4u, s->literals.size());
+  EXPECT_EQ(0, s->block_level);
+  ASSERT_EQ(6u, s->literals.size());
   EXPECT_EQ(LiteralEnd::Delimited, s->literals[0].end);
   EXPECT_FALSE(s->literals[0].bare);
   EXPECT_FALSE(s->literals[0].escapes);
@@ -132,6 +151,11 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_EQ((std::vector<std::string>{"x", "Y"}), s->literals[2].prefixes);
   EXPECT_TRUE(s->literals[3].character);
   EXPECT_TRUE(s->literals[3].escapes);
+  EXPECT_EQ('#', s->literals[4].fence);
+  EXPECT_EQ(0, s->literals[4].level);
+  EXPECT_FALSE(s->literals[4].short_body);
+  EXPECT_EQ('=', s->literals[5].level);
+  EXPECT_TRUE(s->literals[5].short_body);
   EXPECT_EQ('\'', s->digit_separator);
   EXPECT_EQ('@', s->verbatim_identifier);
   EXPECT_TRUE(s->preprocessor);
@@ -140,6 +164,17 @@ TEST(LanguageFile, ReadsEveryField) {
   ASSERT_EQ(2u, s->keyword_files.size());
   EXPECT_EQ("dir/demo.txt", s->keyword_files[0].path);
   EXPECT_EQ("nb", s->keyword_files[1].section);
+}
+
+// Lua's long comments: the opener, a run of '=' and '[' again.
+TEST(LanguageFile, ReadsALeveledBlockComment) {
+  std::string why;
+  const std::optional<Syntax> s = parse("name x\nline-comment --\nblock-comment --[ ] level==\n", why);
+  ASSERT_TRUE(s) << why;
+  EXPECT_EQ("--[", s->block_open);
+  EXPECT_EQ("]", s->block_close);
+  EXPECT_FALSE(s->block_nests);
+  EXPECT_EQ('=', s->block_level);
 }
 
 // A description built on another reads as the other; what it names is its own.

@@ -146,6 +146,7 @@ TEST(SubstListingSweep, RandomSourcesAreSound) {
 constexpr std::string_view kLiteralBits[] = {
     "'", "\"", "'''", "\"\"\"", "`", "R\"x(", ")x\"", "@\"", "$\"", "$@\"", "\\", "\\\n",
     "#if 0\n", "#endif\n", "\n#include <", "u8\"", "rb'", "1'000", "${", "\"\"\"\"",
+    "r#\"", "\"#", "br##\"", "#\"", "[[", "]]", "[==[", "]==]", "--[[", "--[=[", "#[[", "'a", "b'", "0..",
 };
 
 // One of the shipped languages' names.
@@ -282,6 +283,26 @@ std::vector<std::filesystem::path> files_in(const std::filesystem::path& dir, bo
   return files;
 }
 
+// The corpora of the languages read from a folder of the system's: every
+// file with the extension under it.
+struct FolderCorpus {
+  const char* language;
+  const char* name;
+  const char* package;
+  const char* folder;
+  const char* extension;
+};
+constexpr FolderCorpus kFolderCorpora[] = {
+    {"go", "Go's library in /usr/share/go-1.19/src", "golang-1.19-src", "/usr/share/go-1.19/src", ".go"},
+    {"rust", "Rust crates in /usr/share/cargo/registry", "librust-clap-dev", "/usr/share/cargo/registry", ".rs"},
+    {"toml", "Cargo.toml files in /usr/share/cargo/registry", "librust-clap-dev", "/usr/share/cargo/registry",
+     ".toml"},
+    {"lua", "Lua modules in /usr/share/lua", "lua-penlight, lua-busted and lua-ldoc", "/usr/share/lua", ".lua"},
+    {"cmake", "CMake's modules in /usr/share/cmake-3.25/Modules", "cmake-data", "/usr/share/cmake-3.25/Modules",
+     ".cmake"},
+    {"css", "style sheets in /usr/share", "the style sheets of /usr/share", "/usr/share", ".css"},
+};
+
 Corpus system_corpus(std::string_view name) {
   namespace fs = std::filesystem;
   SubstSettings c_like;
@@ -297,6 +318,12 @@ Corpus system_corpus(std::string_view name) {
   } else if (name == "cpp") {
     corpus = {"C++ headers in /usr/include/c++", "libstdc++-12-dev (with g++)",
               files_in("/usr/include/c++", true, ""), c_like, {}};
+  } else if (const auto* folder = std::find_if(std::begin(kFolderCorpora), std::end(kFolderCorpora),
+                                               [&](const FolderCorpus& f) { return f.language == name; });
+             folder != std::end(kFolderCorpora)) {
+    SubstSettings plain;
+    plain.line_numbers = true;
+    corpus = {folder->name, folder->package, files_in(folder->folder, true, folder->extension), plain, {}};
   } else {
     corpus = {"Python modules in /usr/lib/python3*", "libpython3-stdlib (with python3)", {}, python, {}};
     std::error_code ec;
@@ -366,6 +393,14 @@ void expect_sound_listings(const Corpus& corpus) {
 TEST(SystemSourcesSweep, PythonLibraryIsSound) { expect_sound_listings(system_corpus("python")); }
 TEST(SystemSourcesSweep, CppHeadersAreSound) { expect_sound_listings(system_corpus("cpp")); }
 TEST(SystemSourcesSweep, CHeadersAreSound) { expect_sound_listings(system_corpus("c")); }
+// The sources of the languages read from a folder, each with its list and as
+// the language; one test each, so that they may run side by side.
+TEST(SystemSourcesSweep, GoLibraryIsSound) { expect_sound_listings(system_corpus("go")); }
+TEST(SystemSourcesSweep, RustCratesAreSound) { expect_sound_listings(system_corpus("rust")); }
+TEST(SystemSourcesSweep, CargoManifestsAreSound) { expect_sound_listings(system_corpus("toml")); }
+TEST(SystemSourcesSweep, LuaModulesAreSound) { expect_sound_listings(system_corpus("lua")); }
+TEST(SystemSourcesSweep, CMakeModulesAreSound) { expect_sound_listings(system_corpus("cmake")); }
+TEST(SystemSourcesSweep, StyleSheetsAreSound) { expect_sound_listings(system_corpus("css")); }
 
 }  // namespace
 }  // namespace testing_support

@@ -457,6 +457,7 @@ class Lexer {
     for (const LiteralForm& form : syntax_.literals) {
       first(form.opener, opens_);
       first(form.opener, quote_);
+      if (form.fence) fence_first(form.fence);
     }
     if (syntax_.verbatim_identifier) first(std::string_view(&syntax_.verbatim_identifier, 1), opens_);
     if (syntax_.decorator) first(std::string_view(&syntax_.decorator, 1), opens_);
@@ -599,12 +600,44 @@ class Lexer {
       pair_ = k;
       return open_comment_of(State::Pair, pair.opener.size(), false, "c");
     }
-    if (at(pos_, syntax_.line_comment)) {
-      return open_comment_of(State::Line, syntax_.line_comment.size(), syntax_.line_comment_continues, "c1");
-    }
+    if (syntax_.block_level) return open_level_comment() || open_line_comment();
+    if (open_line_comment()) return true;
     if (!at(pos_, syntax_.block_open)) return false;
     block_depth_ = 0;
     return open_comment_of(State::Block, syntax_.block_open.size(), false, "cm");
+  }
+
+  bool open_line_comment() {
+    if (!at(pos_, syntax_.line_comment)) return false;
+    return open_comment_of(State::Line, syntax_.line_comment.size(), syntax_.line_comment_continues, "c1");
+  }
+
+  // A comment whose opener is followed by a level, a run of one byte and the
+  // opener's last byte again (Lua's "--[==["): it ends at its closer with the
+  // same level ("]==]").
+  bool open_level_comment() {
+    if (!at(pos_, syntax_.block_open)) return false;
+    std::size_t open_end = pos_ + syntax_.block_open.size();
+    if (!level_closer(syntax_.block_open, syntax_.block_close, syntax_.block_level, open_end, block_closer_)) {
+      return false;
+    }
+    block_depth_ = 0;
+    return open_comment_of(State::Block, open_end - pos_, false, "cm");
+  }
+
+  // After `opener` at open_end: a run of `level` and the opener's last byte
+  // again; the closer is `closer`, the run and the closer's last byte again.
+  bool level_closer(std::string_view opener, std::string_view closer, char level, std::size_t& open_end,
+                    std::string& into) const {
+    // A level of at most kLongestRun bytes, so that no run is read whole again at each byte.
+    std::size_t p = open_end;
+    while (p < text_.size() && text_[p] == level && p - open_end <= kLongestRun) ++p;
+    if (p >= text_.size() || text_[p] != opener.back() || p - open_end > kLongestRun) return false;
+    into.assign(closer);
+    into.append(p - open_end, level);
+    into.push_back(closer.back());
+    open_end = p + 1;
+    return true;
   }
 
   bool open_comment_of(State state, std::size_t opener_size, bool carried, std::string_view name) {
@@ -682,6 +715,8 @@ class Lexer {
       // An exponent's sign: 1e-5, 0x1p+3.
       const bool sign = (b == '+' || b == '-') && (hex ? before == 'p' : before == 'e');
       if (!number_[b] && !sign) break;
+      // "0..n": a range's dots follow the number.
+      if (b == '.' && end + 1 < text_.size() && byte(end + 1) == '.') break;
       fraction = fraction || b == '.' || (!hex && (b | 0x20) == 'e') || sign;
       ++end;
     }
@@ -741,10 +776,11 @@ class Lexer {
   // language's forms stands at `body` and takes that prefix; false otherwise.
   bool open_literal(std::size_t start, std::size_t body, std::string_view prefix) {
     for (const LiteralForm& form : syntax_.literals) {
-      if (!at(body, form.opener)) continue;
+      const std::size_t opener = form.fence ? fenced_opener(form, body) : body;
+      if (!at(opener, form.opener)) continue;
       if (prefix.empty() ? !form.bare : !listed(form.prefixes, prefix, form.prefixes_any_case)) continue;
-      std::size_t open_end = body + form.opener.size();
-      if (!literal_closer(form, body, open_end)) continue;
+      std::size_t open_end = opener + form.opener.size();
+      if (!literal_closer(form, opener, open_end) || !literal_shape(form, opener, open_end)) continue;
       form_ = &form;
       pos_ = start;
       pending_name_ = nullptr;
@@ -785,10 +821,44 @@ class Lexer {
       const std::size_t run_start = body + form.opener.find_last_not_of(quote) + 1;
       while (open_end < text_.size() && text_[open_end] == quote) ++open_end;
       closer_.assign(open_end - run_start, quote);
+    } else if (form.level) {
+      return level_closer(form.opener, form.closer, form.level, open_end, closer_);
     } else {
       closer_ = form.closer;
+      if (form.fence) closer_.append(fence_run_, form.fence);
     }
     return true;
+  }
+
+  // Where the opener of a fenced form stands when its literal begins at
+  // `body`: after the run of its fence byte there, the opener's own leading
+  // fence bytes counted in the run (Swift's "##\"" is the opener "#\"" after
+  // one more '#'). The run's excess is kept for the closer.
+  std::size_t fenced_opener(const LiteralForm& form, std::size_t body) {
+    std::size_t run = 0;
+    while (body + run < text_.size() && text_[body + run] == form.fence && run <= kLongestRun) ++run;
+    const std::size_t own = std::min(form.opener.find_first_not_of(form.fence), form.opener.size());
+    if (run < own || run > kLongestRun) return text_.size();
+    fence_run_ = run - own;
+    return body + fence_run_;
+  }
+
+  void fence_first(char fence) {
+    opens_[static_cast<unsigned char>(fence)] = quote_[static_cast<unsigned char>(fence)] = true;
+  }
+
+  // A form that holds one character or one escape stands only where its
+  // closer follows that: Rust's 'a' and '\n', not the lifetime 'a.
+  bool literal_shape(const LiteralForm& form, std::size_t, std::size_t open_end) const {
+    if (!form.short_body) return true;
+    if (open_end >= text_.size() || byte(open_end) == '\n') return false;
+    std::size_t end = open_end + 1;
+    if (byte(open_end) == '\\' && form.escapes) {
+      end = escape_end(open_end);
+    } else {
+      while (end < text_.size() && (byte(end) & 0xc0) == 0x80) ++end;  // the rest of a UTF-8 sequence
+    }
+    return at(end, closer_);
   }
 
   // An escape sequence inside a literal as a run of its own; where it ends.
@@ -855,7 +925,7 @@ class Lexer {
   // where comments nest, each opener inside needs a closer of its own.
   void block_step() {
     std::size_t i = pos_;
-    const std::string& closer = syntax_.block_close;
+    const std::string& closer = syntax_.block_level ? block_closer_ : syntax_.block_close;
     const std::string& opener = syntax_.block_open;
     const auto closer0 = static_cast<unsigned char>(closer[0]);
     const auto opener0 = static_cast<unsigned char>(syntax_.block_nests ? opener[0] : closer[0]);
@@ -968,6 +1038,11 @@ class Lexer {
   std::size_t pair_ = 0;     // with State::Pair: whose opener it was
   const LiteralForm* form_ = nullptr;  // with State::Literal
   std::string closer_;       // with State::Literal
+  std::size_t fence_run_ = 0;  // the fence bytes before the opener of the form tried now
+  // The longest fence or level run: on a longer run of '#' each byte would
+  // look at the whole run again.
+  static constexpr std::size_t kLongestRun = 255;
+  std::string block_closer_;   // with State::Block and a leveled comment: its closer
   int dead_depth_ = 0;       // with State::Dead: the conditionals opened inside it
   int block_depth_ = 0;      // with State::Block: the nested comments open inside it
   bool first_on_line_ = false;  // the token read now stands first on its line

@@ -40,6 +40,9 @@ struct LiteralForm {
   std::string class_name = "s";       // its class with --classes: s, s1, s2, sb, sc
   std::string doc_class;              // its class when it stands first on its line: sd
   std::vector<std::string> plain_prefixes;  // prefixes after which a backslash is no escape: r
+  char fence = 0;            // a run of it may stand before the opener, and as many close it: r#"..."#
+  char level = 0;            // a run of it and the opener's last byte again open it: [==[ ... ]==]
+  bool short_body = false;   // it holds one character or one escape, else it is no literal: 'a' not 'a
 };
 
 // A word after which the next identifier is a name of a kind: "def" a
@@ -67,6 +70,7 @@ struct Syntax {
   std::string block_open;                 // "/*", or empty
   std::string block_close;
   bool block_nests = false;               // an opener inside the comment needs a closer of its own
+  char block_level = 0;                   // a run of it and the opener's last byte again: --[==[ ... ]==]
   std::string line_comment;               // "//" or "#", or empty
   bool line_comment_continues = false;    // a backslash at its line's end carries it on
   std::vector<LiteralForm> literals;      // tried in this order

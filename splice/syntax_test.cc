@@ -102,10 +102,60 @@ const LexCase kLiteralCases[] = {
     {"python", "'open\nif", "s{'open}\nw{if}"},
     {"json", "{\"a\\\"//\": [true, null, -1.5e3], \"if\": \"/*\"} // c\n/* in */ if",
      "{s{\"a\\\"//\"}: [w{true}, w{null}, -1.5e3], s{\"if\"}: s{\"/*\"}} m{// c}\nm{/* in */} w{if}"},
+    // Raw strings with any number of '#', byte strings; 'a' a character, 'a alone a lifetime.
+    {"rust", "r#\"a \"if\" b\"# if br##\"x\"#y\"## r\"\\\" b\"\\\"\" int",
+     "s{r#\"a \"if\" b\"#} w{if} s{br##\"x\"#y\"##} s{r\"\\\"} s{b\"\\\"\"} w{int}"},
+    {"rust", "fn f<'a>(x: &'a if) -> char { 'a' } '\\n' b'\\'' '\\u{1F600}' '\xc3\xa9' int",
+     "fn f<'a>(x: &'a w{if}) -> w{char} { s{'a'} } s{'\\n'} s{b'\\''} s{'\\u{1F600}'} s{'\xc3\xa9'} w{int}"},
+    {"rust", "r#type \"a\nif\" r##\"open\"# int", "r#type s{\"a\nif\"} s{r##\"open\"# int}"},
+    // Raw strings in backquotes span lines and have no escapes; runes.
+    {"go", "`a\\` if `\nif` '\\'' 'x' \"if\" int", "s{`a\\`} w{if} s{`\nif`} s{'\\''} s{'x'} s{\"if\"} w{int}"},
+    // Long strings with a level of '='; a bracket without one is code.
+    {"lua", "[==[ a ]] ]=] ]==] if [[\nif]] t[1] [=[ open", "s{[==[ a ]] ]=] ]==]} w{if} s{[[\nif]]} t[1] s{[=[ open}"},
+    {"lua", "'a\\'' \"b\\\"\" if", "s{'a\\''} s{\"b\\\"\"} w{if}"},
+    // Templates are the literal's text for now; raw strings in """ span lines.
+    {"kotlin", "\"a $if ${if} \\\"\" \"\"\"\nif \\\"\"\" 'x' '\\n' int",
+     "s{\"a $if ${if} \\\"\"} s{\"\"\"\nif \\\"\"\"} s{'x'} s{'\\n'} w{int}"},
+    // Kotlin: escapes in characters and strings, none in raw strings.
+    {"kotlin", "'\\'' '\\u0041' \"\\u0041\\\\\" \"\"\"a\\\"\"\" if",
+     "s{'\\''} s{'\\u0041'} s{\"\\u0041\\\\\"} s{\"\"\"a\\\"\"\"} w{if}"},
+    // Swift: no character literals; a raw string's escapes and interpolations are its text.
+    {"swift", "'a' #\"\\#(if)\"# ###\"a\"##b\"### \"\\u{1F600}\" if",
+     "'a' s{#\"\\#(if)\"#} s{###\"a\"##b\"###} s{\"\\u{1F600}\"} w{if}"},
+    // Raw strings: a backslash is text, as many '#' close them as opened them.
+    {"swift", "#\"a\\\"# if ##\"x\"#y\"## \"\\(if)\\\"\" int",
+     "s{#\"a\\\"#} w{if} s{##\"x\"#y\"##} s{\"\\(if)\\\"\"} w{int}"},
+    {"swift", "\"\"\"\n  if \"\" \\\"\"\"\n  \"\"\" #\"\"\"\nif\"\"\n\"\"\"# int",
+     "s{\"\"\"\n  if \"\" \\\"\"\"\n  \"\"\"} s{#\"\"\"\nif\"\"\n\"\"\"#} w{int}"},
+    // Bracket arguments with a level; quoted arguments span lines.
+    {"cmake", "set(x [=[ if ]] ]=] \"a\nif\" [[b]]) if", "set(x s{[=[ if ]] ]=]} s{\"a\nif\"} s{[[b]]}) w{if}"},
+    {"toml", "a = '''\nif\\''' b = 'c\\' d = \"\"\"\nx\\\"\"\"\" e = \"if\" true",
+     "a = s{'''\nif\\'''} b = s{'c\\'} d = s{\"\"\"\nx\\\"\"\"\"} e = s{\"if\"} w{true}"},
+    {"css", "a::after { content: '/* if */'; font-family: \"in\" } /* for */ in-for",
+     "a::after { content: s{'/* if */'}; font-family: s{\"in\"} } m{/* for */} in-for"},
+    {"typescript", "let s: string = `a ${x}` + 'if' // in\nif",
+     "let s: string = s{`a ${x}`} + s{'if'} m{// in}\nw{if}"},
 };
 
 TEST(SyntaxLexer, LiteralForms) {
   check(std::begin(kLiteralCases), std::end(kLiteralCases), with_words(kWords));
+}
+
+// Fences and levels of up to 255 bytes open a literal; a longer run is code.
+TEST(SyntaxLexer, FenceAndLevelRunsHaveALimit) {
+  const Lexed setup = with_words(kWords);
+  const std::string fence(255, '#');
+  EXPECT_EQ("s{r" + fence + "\"a\"" + fence + "} w{if}",
+            lex("rust", "r" + fence + "\"a\"" + fence + " if", setup));
+  const std::string longer(256, '#');
+  EXPECT_EQ("r" + longer + "s{\"a\"}" + longer + " w{if}",
+            lex("rust", "r" + longer + "\"a\"" + longer + " if", setup));
+  const std::string level(255, '=');
+  EXPECT_EQ("s{[" + level + "[a]" + level + "]} w{if}", lex("lua", "[" + level + "[a]" + level + "] if", setup));
+  EXPECT_EQ("m{--[" + level + "[a]" + level + "]} w{if}",
+            lex("lua", "--[" + level + "[a]" + level + "] if", setup));
+  const std::string more(256, '=');
+  EXPECT_EQ("[" + more + "[a]" + more + "] w{if}", lex("lua", "[" + more + "[a]" + more + "] if", setup));
 }
 
 const LexCase kCommentCases[] = {
@@ -121,6 +171,15 @@ const LexCase kCommentCases[] = {
     {"javascript", "/* if */ // int\nif", "m{/* if */} m{// int}\nw{if}"},
     {"python", "# if\nx // 2 if /* in */", "m{# if}\nx // 2 w{if} /* w{in} */"},
     {"python", "a # '''\nif", "a m{# '''}\nw{if}"},
+    {"rust", "/* a /* if */ b */ int // if\nif", "m{/* a /* if */ b */} w{int} m{// if}\nw{if}"},
+    // Long comments with a level; "--[" without one opens a line comment.
+    {"lua", "--[[ if\n]] int --[==[ ]] ]=] if\n]==] for --[ if\nin --[=x\nif",
+     "m{--[[ if\n]]} w{int} m{--[==[ ]] ]=] if\n]==]} w{for} m{--[ if}\nw{in} m{--[=x}\nw{if}"},
+    {"cmake", "#[[ if\n]] int #[=[ ]] if ]=] for # [[ if\nin #[x\nif",
+     "m{#[[ if\n]]} w{int} m{#[=[ ]] if ]=]} w{for} m{# [[ if}\nw{in} m{#[x}\nw{if}"},
+    {"toml", "# if\nin", "m{# if}\nw{in}"},
+    {"kotlin", "/* /* if */ int */ for", "m{/* /* if */ int */} w{for}"},
+    {"go", "/* if */ // int\nif", "m{/* if */} m{// int}\nw{if}"},
 };
 
 TEST(SyntaxLexer, CommentForms) {
@@ -206,13 +265,18 @@ TEST(SyntaxLexer, AutoPicksTheLanguageByExtension) {
       {"a.cjs", "javascript"},    {"a.json", "json"},  {"x/Pipfile.lock", "json"},
       {"a.py", "python"},         {"a.pyw", "python"}, {"a.txt", ""},
       {"Makefile", ""},           {".c", ""},          {"a.c.bak", ""},        {"dir.c/a", ""},
+      {"a.go", "go"},             {"a.rs", "rust"},    {"a.ts", "typescript"}, {"x/a.d.ts", "typescript"},
+      {"a.kt", "kotlin"},         {"a.kts", "kotlin"}, {"a.swift", "swift"},   {"a.lua", "lua"},
+      {"Cargo.toml", "toml"},     {"Cargo.lock", "toml"}, {"a.css", "css"},    {"a.cmake", "cmake"},
+      {"x/CMakeLists.txt", "cmake"}, {"cmakelists.txt", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const Syntax* s = shipped_languages().for_path(c.path);
     EXPECT_EQ(c.want, s ? s->name : std::string());
   }
-  EXPECT_EQ("c, cpp, csharp, java, javascript, json, python", shipped_languages().names());
+  EXPECT_EQ("c, cmake, cpp, csharp, css, go, java, javascript, json, kotlin, lua, python, rust, swift, toml, typescript",
+            shipped_languages().names());
   EXPECT_EQ(nullptr, shipped_language("auto"));
   EXPECT_EQ(nullptr, shipped_language("C"));
 }

@@ -68,7 +68,9 @@ run_subst(parts.htm src --all --format=pre -ns -l --number-from=source -m${KEYWO
 # One page per language read as that language (--syntax), with the shipped
 # keyword list of the language; literals in brown.
 foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
-        python:wrap.py)
+        python:wrap.py
+        go:wc.go rust:tokens.rs typescript:cache.ts kotlin:Shapes.kt swift:Stack.swift
+        lua:queue.lua toml:Cargo.toml css:box.css cmake:CMakeLists.txt)
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 language)
   list(GET parts 1 source)

@@ -6,6 +6,9 @@ with the list in colour 0000ff, and every line of the listing must show its
 word whole and wholly in that colour. This catches a word that can never be
 marked, and a word marked inside a longer one that it starts ("static" before
 "static_cast" would leave "_cast" plain: '_' ends a word for the programs).
+A list of a language whose names hold more bytes (CSS's '-' in
+"font-family") is read as that language (--syntax=its description), where
+such a word is one name.
 """
 
 import argparse
@@ -49,6 +52,21 @@ class Listing(html.parser.HTMLParser):
             self.lines[-1].extend((c, colour) for c in data if c not in " \t\r\n")
 
 
+def own_language(path, words):
+    """The description of the list's language when the list's words hold
+    bytes that its names hold besides letters, digits and '_' (css.txt,
+    css-constants.txt: css.lang and its '-')."""
+    folder, name = os.path.split(path)
+    description = os.path.join(folder, name[:-4].split("-")[0] + ".lang")
+    if not os.path.isfile(description):
+        return None
+    with open(description, encoding="ascii") as f:
+        extra = [line.split()[1] for line in f if line.split()[:1] == ["identifier-bytes"]]
+    if extra and any(c in w for w in words for c in extra[0]):
+        return description
+    return None
+
+
 def check_list(subst, path, work):
     with open(path, "rb") as f:
         words = f.read().decode("ascii").split()
@@ -57,8 +75,10 @@ def check_list(subst, path, work):
         f.write("\n".join(words))
     with open(os.path.join(work, "page.htm"), "w", newline="\n") as f:
         f.write("<!-- substitution words.txt -->\n<!-- fin substitution words.txt -->\n")
+    language = own_language(path, words)
+    syntax = ["--syntax=" + os.path.abspath(language)] if language else []
     run = subprocess.run([os.path.abspath(subst), "page.htm", "src", "words.txt", "-m" + os.path.abspath(path),
-                          "-n" + COLOUR[1:]], cwd=work, capture_output=True, text=True)
+                          "-n" + COLOUR[1:]] + syntax, cwd=work, capture_output=True, text=True)
     if run.returncode != 0:
         return [f"subst failed ({run.returncode}): {run.stderr.strip()}"]
     listing = Listing()

@@ -57,7 +57,7 @@ def corpus(lang, work):
         files = glob.glob("/usr/lib/node_modules/npm/**/*.js", recursive=True)
         files += glob.glob("/usr/share/nodejs/**/*.js", recursive=True)
         return sorted(f for f in files if os.path.isfile(f) and not os.path.islink(f) and ".min." not in f)
-    return base.corpus(lang)
+    return base.corpus(lang, work)
 
 
 def token_kind(token):
@@ -101,6 +101,12 @@ def reference_kinds(lexer, text, listed, ident):
         kind = token_kind(token)
         if token in Name.Function.Magic and before == "def":
             kind = "f"
+        # A JSON member's name is a string by the grammar; Rust's doc
+        # comments are comments that Pygments names documentation strings.
+        if token in Name.Tag and isinstance(lexer, base.JsonLexer):
+            kind = "s"
+        if token in String.Doc and isinstance(lexer, base.RustLexer):
+            kind = "m"
         if value.strip():
             before = value
         for k in range(index, index + len(value)):
@@ -122,6 +128,24 @@ def reference_kinds(lexer, text, listed, ident):
             for k in range(a, b):
                 kinds[k] = word
     return kinds
+
+
+def reference_byte_kinds(lexer, data, listed, extra, lang):
+    """The reference's kind of each byte of `data`: languages whose sources
+    are UTF-8 are read as such (one character makes a character literal)."""
+    if lang in base.UTF8:
+        try:
+            text = data.decode("utf-8")
+        except UnicodeDecodeError:
+            text = None
+        if text is not None:
+            ident = re.compile(r"[A-Za-z0-9_\x80-\U0010ffff" + re.escape(extra) + r"]+")
+            out = []
+            for ch, kind in zip(text, reference_kinds(lexer, text, listed, ident)):
+                out.extend(kind * len(ch.encode("utf-8", "surrogatepass")))
+            return out
+    ident = re.compile(r"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + r"]+")
+    return reference_kinds(lexer, data.decode("latin-1"), listed, ident)
 
 
 def main():
@@ -146,8 +170,7 @@ def main():
     listed = set()
     for path in args.lists:
         listed |= set(open(path, encoding="utf-8").read().split())
-    extra = "$" if args.lang in ("java", "javascript") else ""
-    ident = re.compile(r"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + r"]+")
+    extra = base.EXTRA.get(args.lang, "")
     files = []
     for f in corpus(args.lang, args.work):
         data = open(f, "rb").read()
@@ -176,7 +199,7 @@ def main():
         pos = nl + 1 + n + 1
         data = open(f, "rb").read().replace(b"\r\n", b"\n")
         text = data.decode("latin-1")
-        ref = reference_kinds(lexer, text, listed, ident)
+        ref = reference_byte_kinds(lexer, data, listed, extra, args.lang)
         for k, ch in enumerate(text):
             if ch in " \t\n\r\f\v":
                 continue

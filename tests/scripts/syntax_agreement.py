@@ -2,8 +2,12 @@
 """Compares the lexer of --syntax with Pygments on real files.
 
 For a sample of the system's C headers (c), C++ headers (cpp), Python
-library (python) or JSON files under /usr/share and /usr/lib/node_modules
-(json), it takes the class of every byte from both lexers (code,
+library (python), JSON files under /usr/share and /usr/lib/node_modules
+(json), Go's library (go), the Rust crates and their Cargo.toml files of
+/usr/share/cargo/registry (rust, toml), a TypeScript package of npm's
+registry (typescript, fetched into --work at a pinned version), Lua modules
+under /usr/share/lua (lua), style sheets under /usr/share (css) or CMake's
+own modules (cmake), it takes the class of every byte from both lexers (code,
 comment, literal) and measures
   - words: the listed words that one of the two colours: coloured by the
     lexer (a run of class 'w' from tests' syntax_classes tool) or standing as
@@ -36,8 +40,9 @@ import subprocess
 import sys
 
 try:
-    from pygments.lexers import (CLexer, CppLexer, CSharpLexer, JavaLexer, JavascriptLexer,
-                                 JsonLexer, PythonLexer)
+    from pygments.lexers import (CLexer, CMakeLexer, CppLexer, CSharpLexer, CssLexer, GoLexer,
+                                 JavaLexer, JavascriptLexer, JsonLexer, KotlinLexer, LuaLexer,
+                                 PythonLexer, RustLexer, SwiftLexer, TOMLLexer, TypeScriptLexer)
     from pygments.token import Comment, Name, String
 except ImportError:
     print("Pygments not installed (python3-pygments): skipped")
@@ -46,11 +51,46 @@ except ImportError:
 
 # The Debian package that brings each corpus.
 PACKAGES = {"c": "libc6-dev", "cpp": "libstdc++-12-dev (with g++)",
-            "python": "libpython3-stdlib (with python3)"}
+            "python": "libpython3-stdlib (with python3)", "go": "golang-1.19-src",
+            "rust": "librust-clap-dev", "toml": "librust-clap-dev", "lua": "lua-penlight, lua-busted and lua-ldoc",
+            "cmake": "cmake-data", "css": "the style sheets of /usr/share", "json": "the JSON of /usr/share",
+            "typescript": "npm (and the registry)"}
+
+# Identifier bytes besides letters, digits and '_' of a language's words.
+EXTRA = {"java": "$", "javascript": "$", "typescript": "$", "css": "-"}
+
+# A TypeScript package that ships its sources, at a fixed version.
+TYPESCRIPT_PACKAGE = "rxjs@7.8.1"
 
 
-def corpus(lang):
-    if lang == "c":
+def npm_sources(package, work):
+    """The .ts files of `package` from npm's registry, fetched once into `work`."""
+    out = os.path.join(work, package.replace("@", "-").replace("/", "-"))
+    if not os.path.isdir(os.path.join(out, "package")):
+        os.makedirs(out, exist_ok=True)
+        try:
+            tarball = subprocess.run(["npm", "pack", "--silent", package], cwd=out, check=True,
+                                     capture_output=True, text=True).stdout.split()[-1]
+            subprocess.run(["tar", "xzf", tarball], cwd=out, check=True)
+        except (OSError, subprocess.CalledProcessError, IndexError) as e:
+            print(f"could not fetch {package} with npm: {e}")
+            return []
+    return glob.glob(os.path.join(out, "package", "**", "*.ts"), recursive=True)
+
+
+def corpus(lang, work="syntax-agreement"):
+    globs = {"go": ["/usr/share/go-1.19/src/**/*.go"],
+             "rust": ["/usr/share/cargo/registry/**/*.rs"],
+             "toml": ["/usr/share/cargo/registry/**/*.toml"],
+             "lua": ["/usr/share/lua/**/*.lua"],
+             "css": ["/usr/share/**/*.css"],
+             "cmake": ["/usr/share/cmake-3.25/Modules/**/*.cmake",
+                       "/usr/share/cmake-3.25/Modules/**/CMakeLists.txt"]}
+    if lang in globs:
+        files = [f for g in globs[lang] for f in glob.glob(g, recursive=True)]
+    elif lang == "typescript":
+        files = npm_sources(TYPESCRIPT_PACKAGE, work)
+    elif lang == "c":
         files = [f for f in glob.glob("/usr/include/**/*.h", recursive=True)
                  if not f.startswith("/usr/include/c++/")]
     elif lang == "cpp":
@@ -66,7 +106,9 @@ def corpus(lang):
 
 def reference_lexer(lang):
     cls = {"c": CLexer, "cpp": CppLexer, "csharp": CSharpLexer, "java": JavaLexer,
-           "javascript": JavascriptLexer, "json": JsonLexer, "python": PythonLexer}[lang]
+           "javascript": JavascriptLexer, "json": JsonLexer, "python": PythonLexer, "go": GoLexer,
+           "rust": RustLexer, "typescript": TypeScriptLexer, "kotlin": KotlinLexer, "swift": SwiftLexer,
+           "lua": LuaLexer, "toml": TOMLLexer, "css": CssLexer, "cmake": CMakeLexer}[lang]
     return cls(stripnl=False, ensurenl=False, stripall=False)
 
 
@@ -127,7 +169,9 @@ def reference_classes(lexer, text):
             cls = "s"
         elif token in Comment.Preproc:
             cls = "c"
-        elif token in Comment:
+        elif token in Comment or token in String.Doc and isinstance(lexer, RustLexer):
+            # Rust's doc comments ("///", "//!", "/** */") are comments that
+            # Pygments names documentation strings.
             cls = "m"
         elif token in String or token in Name.Tag and isinstance(lexer, JsonLexer):
             cls = "s"
@@ -155,11 +199,31 @@ def reference_classes(lexer, text):
     return classes
 
 
+# Languages whose sources are read as UTF-8 by both lexers: one character,
+# however many bytes, makes a character literal ('é').
+UTF8 = {"go", "rust", "typescript", "lua", "toml", "css", "cmake"}
+
+
+def reference_bytes(lexer, data, lang):
+    """The reference's class of each byte of `data`."""
+    if lang in UTF8:
+        try:
+            text = data.decode("utf-8")
+        except UnicodeDecodeError:
+            text = None
+        if text is not None:
+            out = []
+            for ch, cls in zip(text, reference_classes(lexer, text)):
+                out.extend(cls * len(ch.encode("utf-8", "surrogatepass")))
+            return out
+    return reference_classes(lexer, data.decode("latin-1"))
+
+
 def reference_words(lexer, text, listed, lang):
     """(position, word) of each listed word that stands whole in the
     reference's code: a token of its own, or a word of a macro's body."""
     classes = reference_classes(lexer, text)
-    extra = "$" if lang in ("java", "javascript") else ""
+    extra = EXTRA.get(lang, "")
     preproc = [False] * (len(text) + 1)
     starts, ends = set(), set()
     for index, token, value in lexer.get_tokens_unprocessed(text):
@@ -201,9 +265,14 @@ def line_of(data, pos):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tool", required=True)
-    ap.add_argument("--lang", required=True, choices=["c", "cpp", "json", "python"])
+    ap.add_argument("--lang", required=True,
+                    choices=["c", "cpp", "json", "python", "go", "rust", "typescript", "lua", "toml", "css",
+                             "cmake"])
+    ap.add_argument("--work", default="syntax-agreement", help="where fetched sources are kept")
     ap.add_argument("--keywords", required=True)
     ap.add_argument("--files", type=int, default=150, help="how many files to sample")
+    ap.add_argument("--at-least", type=int, default=0,
+                    help="a corpus smaller than the sample but of at least so many files is read whole")
     ap.add_argument("--seed", type=int, default=21)
     ap.add_argument("--max-size", type=int, default=150_000)
     ap.add_argument("--min-words", type=float, default=99.5)
@@ -213,11 +282,11 @@ def main():
     args = ap.parse_args()
 
     listed = set(open(args.keywords, "rb").read().split())
-    extra = b"$" if args.lang in ("java", "javascript") else b""
+    extra = EXTRA.get(args.lang, "").encode()
     ident = re.compile(rb"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + rb"]+")
     files = []
     raw_html = 0
-    for f in corpus(args.lang):
+    for f in corpus(args.lang, args.work):
         data = open(f, "rb").read()
         # Listings end at a zero byte or 0x1A; such files tell nothing here.
         if not (0 < len(data) <= args.max_size and b"\0" not in data and b"\x1a" not in data):
@@ -229,6 +298,8 @@ def main():
             raw_html += 1
             continue
         files.append(f)
+    if len(files) < args.files and len(files) >= args.at_least > 0:
+        args.files = len(files)
     if len(files) < args.files:
         print(f"FAILED: {len(files)} {args.lang} files found, fewer than the {args.files} of the "
               f"sample: install Debian's {PACKAGES[args.lang]}")
@@ -247,7 +318,7 @@ def main():
         data = open(f, "rb").read().replace(b"\r\n", b"\n")
         text = data.decode("latin-1")
         assert len(ours) == len(text), f
-        ref = reference_classes(lexer, text)
+        ref = reference_bytes(lexer, data, args.lang)
         disagreements = 0
         for m in ident.finditer(data):
             word = m.group()

@@ -1,0 +1,4 @@
+#![allow(
+    dead_code, // a comment inside an attribute
+)]
+fn main() {}

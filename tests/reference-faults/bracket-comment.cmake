@@ -1,0 +1,4 @@
+#[[ a bracket comment
+set(x 1)
+]]
+set(y 2)
