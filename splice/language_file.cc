@@ -129,7 +129,7 @@ class DescriptionParser {
       {"code-between", true, &DescriptionParser::take_code_between},
       {"text-form", true, &DescriptionParser::take_text_form},
       {"label", false, &DescriptionParser::take_sign},
-      {"plain-after", false, &DescriptionParser::take_operators},
+      {"plain-after", false, &DescriptionParser::take_plain_after},
       {"indented-string", false, &DescriptionParser::take_operators},
       {"end-of-code", false, &DescriptionParser::take_end_word},
     }};
@@ -423,9 +423,7 @@ class DescriptionParser {
         })) {
       return fail("expected one word of signs (no letters, digits or '_') after " + quoted(field));
     }
-    (field == "operators"    ? syntax_.operators
-     : field == "plain-after" ? syntax_.plain_after
-                              : syntax_.indented_openers) = std::string(values[0]);
+    (field == "operators" ? syntax_.operators : syntax_.indented_openers) = std::string(values[0]);
     return true;
   }
 
@@ -444,6 +442,16 @@ class DescriptionParser {
     for (const std::string_view word : values.subspan(1)) {
       syntax_.name_rules.push_back({std::string(word), std::string(values[0])});
     }
+    return true;
+  }
+
+  bool take_plain_after(std::string_view, Words values) {
+    if (values.empty() || !std::all_of(values.begin(), values.end(), [](std::string_view v) {
+          return v.size() <= kLongestToken && signs(v);
+        })) {
+      return fail("expected words of signs (no letters, digits or '_') after 'plain-after'");
+    }
+    syntax_.plain_after.assign(values.begin(), values.end());
     return true;
   }
 

@@ -118,7 +118,7 @@ struct Syntax {
   std::vector<std::pair<std::string, std::string>> code_between;  // outside these pairs the listing is text
   std::vector<TextForm> text_forms;       // what the text outside the code holds
   char label = 0;                         // an identifier right before this byte is a literal: Ruby's key:
-  std::string plain_after;                // a word right after one of these bytes is no keyword: x.class
+  std::vector<std::string> plain_after;   // a word right after one of these is no keyword: x.class, $x->class
   std::string end_word;                   // alone on its line, this word ends the code: the rest is a comment (__END__)
 };
 

@@ -68,7 +68,8 @@ run_subst(parts.htm src --all --format=pre -ns -l --number-from=source -m${KEYWO
 # One page per language read as that language (--syntax), with the shipped
 # keyword list of the language; literals in brown.
 foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
-        python:wrap.py)
+        python:wrap.py shell:backup.sh sql:orders.sql ruby:inventory.rb perl:tally.pl php:greet.php
+        makefile:Makefile yaml:site.yml xml:feed.xml)
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 language)
   list(GET parts 1 source)

@@ -129,6 +129,8 @@ def reference_classes(lexer, text):
         end = index + len(value)
         if token in Comment.PreprocFile:
             cls = "s"
+        elif token in String.Doc and isinstance(lexer, script_languages.PhpLexer):
+            cls = "m"  # a /** ... */ doc comment, which PHP reads as a comment
         elif token in Comment.Preproc and type(lexer) in script_languages.END_PART:
             cls = "m"  # what follows __END__, which Perl and Ruby never read
         elif token in Comment.Preproc:
@@ -136,6 +138,9 @@ def reference_classes(lexer, text):
         elif token in Comment:
             cls = "m"
         elif token in String or token in Name.Tag and isinstance(lexer, JsonLexer):
+            cls = "s"
+        elif token in Name.Constant and isinstance(lexer, script_languages.YamlLexer):
+            # The lines of a block scalar: its text, a string.
             cls = "s"
         else:
             cls = "c"
