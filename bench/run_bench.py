@@ -21,6 +21,11 @@ by default), and --syntax=c --format=pre --classes -l with the shipped lists,
 the three taking turns; it prints both ratios against the plain listing, which
 should stay at 0.8 or more. With --against, the old build's pair takes turns with
 them, and the ratio of the two builds' --syntax=c speeds is printed too.
+
+--language LANG (repeatable) times subst --syntax=LANG -l with the language's
+shipped lists against the same listing with no lists on the language's corpus
+(the files tests/scripts/script_languages.py names), and prints the ratio,
+which should stay at 0.8 or more.
 """
 
 import argparse
@@ -208,6 +213,37 @@ def syntax_pair(subst, root, real_c, size, repeat, old_subst=None):
               % (figures[3][0] / figures[0][0], figures[3][1] / max(figures[0][1], 0.01)))
 
 
+def corpus_text(lang, size):
+    """The files of a language's corpus (tests/scripts/script_languages.py),
+    in a fixed order, repeated up to `size` bytes."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "scripts"))
+    import script_languages
+    parts = []
+    for f in script_languages.corpus(lang):
+        with open(f, "rb") as fh:
+            data = fh.read()
+        # A listing ends at a zero byte or 0x1A; raw HTML shows tags, not text.
+        if b"\0" not in data and b"\x1a" not in data and not any(r in data for r in (b"<@", b">@", b"/*#")):
+            parts.append(data)
+    data = b"".join(parts)
+    if not data:
+        sys.exit("no %s files found" % lang)
+    return (data * (size // len(data) + 1))[:size]
+
+
+def language_pair(subst, root, lang, size, repeat):
+    """subst --syntax=LANG -l (its shipped lists) against the same listing
+    with no lists, on the language's corpus."""
+    site = Site(root, "syntax-" + lang, corpus_text(lang, size))
+    cmds = [[subst, "page.htm", "src", "big.c", "--syntax=" + lang, "-l"],
+            [subst, "page.htm", "src", "big.c", "-l"]]
+    (syntax_s, syntax_cpu, _), (plain_s, plain_cpu, _) = measure(cmds, site.dir, repeat)
+    mib = size / (1 << 20)
+    print("--syntax=%-9s %6.2f MiB: %7.1f MiB/s, no lists %7.1f MiB/s; %.2f by wall time, "
+          "%.2f by processor time (target 0.8)" % (lang, mib, mib / syntax_s, mib / plain_s,
+                                                   plain_s / syntax_s, plain_cpu / max(syntax_cpu, 0.01)))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bin", default="build/release/bin", help="folder of the built programs")
@@ -220,6 +256,9 @@ def main():
     ap.add_argument("--real-c", default="/usr/include",
                     help="tree whose C files the --syntax pair reads")
     ap.add_argument("--syntax-pair-only", action="store_true", help="time the --syntax pair alone")
+    ap.add_argument("--language", action="append", default=[],
+                    help="time --syntax=LANG against the plain listing on the language's corpus "
+                         "(shell, sql, ruby, perl, php, makefile, yaml, xml), and nothing else")
     args = ap.parse_args()
     if args.quick:
         args.sizes, args.trace_size, args.repeat = "0.25,1", 0.1, 1
@@ -246,6 +285,10 @@ def main():
 
     root = tempfile.mkdtemp(prefix="listing-bench-")
     try:
+        if args.language:
+            for lang in args.language:
+                language_pair(binary["subst"], root, lang, int(base_mib * mib), args.repeat)
+            return
         if args.syntax_pair_only:
             syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,
                         int(base_mib * mib), args.repeat, old["subst"] if old else None)
