@@ -224,7 +224,9 @@ def corpus_text(lang, size):
             data = fh.read()
         # A listing ends at a zero byte or 0x1A; raw HTML shows tags, not text.
         if b"\0" not in data and b"\x1a" not in data and not any(r in data for r in (b"<@", b">@", b"/*#")):
-            parts.append(data)
+            # What follows __END__ is no code: joined, it would make the
+            # files after it one comment.
+            parts.append(data.split(b"\n__END__\n")[0] + b"\n")
     data = b"".join(parts)
     if not data:
         sys.exit("no %s files found" % lang)
@@ -275,6 +277,20 @@ def main():
             binary[name] = os.path.abspath(found[0])
         return binary
 
+    if args.language:
+        # The language pairs need subst alone.
+        found = [os.path.join(args.bin, d, "subst") for d in ("bin", "")]
+        found = [p for p in found if os.path.isfile(p)]
+        if not found:
+            sys.exit("no subst under %s: build the release preset first" % args.bin)
+        root = tempfile.mkdtemp(prefix="listing-bench-")
+        try:
+            for lang in args.language:
+                language_pair(os.path.abspath(found[0]), root, lang, int(float(args.sizes.split(",")[0]) * (1 << 20)),
+                              args.repeat)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+        return
     binary = programs(args.bin)
     old = programs(args.against) if args.against else None
     if not os.access("/usr/bin/time", os.X_OK):
@@ -285,10 +301,6 @@ def main():
 
     root = tempfile.mkdtemp(prefix="listing-bench-")
     try:
-        if args.language:
-            for lang in args.language:
-                language_pair(binary["subst"], root, lang, int(base_mib * mib), args.repeat)
-            return
         if args.syntax_pair_only:
             syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,
                         int(base_mib * mib), args.repeat, old["subst"] if old else None)

@@ -343,7 +343,7 @@ Corpus script_corpus(std::string_view name) {
       {"shell", "(the scripts of /usr/bin)", "/usr/bin", "#!", 1},
       {"sql", "postgresql-15", "/usr/share/postgresql", ".sql", 8},
       {"ruby", "libruby3.1", "/usr/lib/ruby/3.1.0", ".rb", 2},
-      {"perl", "perl-modules-5.36", "/usr/share/perl/5.36.0", ".pm", 7},
+      {"perl", "perl-modules-5.36", "/usr/share/perl/5.36.0", ".pm", 13},
       {"php", "php-getid3", "/usr/share/php", ".php", 2},
       {"makefile", "golang-1.19-src", "/usr/share", "Makefile", 1},
       {"yaml", "(YAML files under /usr/share)", "/usr/share", ".yml", 1},

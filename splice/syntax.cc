@@ -313,6 +313,7 @@ class Lexer {
         case State::Dead: dead_step(); break;
         case State::Heredoc: heredoc_step(); break;
         case State::Outside: outside_step(); break;
+        case State::Rest: write_to(std::min(text_.size(), pos_ + kPendingText)); break;
       }
     }
     emit();
@@ -322,7 +323,7 @@ class Lexer {
   }
 
  private:
-  enum class State { Code, Block, Line, Pair, Literal, Dead, Heredoc, Outside };
+  enum class State { Code, Block, Line, Pair, Literal, Dead, Heredoc, Outside, Rest };
 
   bool at(std::size_t i, std::string_view s) const {
     return !s.empty() && text_.substr(std::min(i, text_.size())).starts_with(s);
