@@ -141,6 +141,7 @@ const LexCase kScriptCases[] = {
     {"shell", "cat << \"EOF\"\nEOFX\n EOF\nEOF\nif", "cat s{<< \"EOF\"}\ns{EOFX\n EOF\nEOF}\nw{if}"},
     {"shell", "a <<A <<\\B\nx\nA\nif\nB\nif", "a s{<<A} s{<<\\B}\ns{x\nA}\ns{if\nB}\nw{if}"},
     {"shell", "cat <<EOF\nif", "cat s{<<EOF}\ns{if}"},  // left open at the end
+    {"shell", "read x <<EOF1\nEOF\nEOF1\nfi", "read x s{<<EOF1}\ns{EOF\nEOF1}\nw{fi}"},
     {"shell", "x <<< if", "x <<< w{if}"},               // a here-string
     {"shell", "echo $(if) $'a\\'b' 'd\\' \\\"if\\\" if", "w{echo} $(w{if}) s{$'a\\'b'} s{'d\\'} \\\"w{if}\\\" w{if}"},
     {"sql", "SELECT 'it''s' -- if\nselect \"a\"\"b\" /* x /* y */ z */ From",
