@@ -24,8 +24,9 @@ with them, and the ratio of the two builds' --syntax=c speeds is printed too.
 
 With --languages [NAME...], each language instead reads its own corpus (Go's
 library, the Rust crates, npm's TypeScript that the agreement test fetched,
-...) as itself, against the plain listing of the same text, and the ratio is
-printed per language (target 0.8).
+the scripts tests/scripts/script_languages.py names, ...) as itself, against
+the plain listing of the same text, and the ratios by wall and by processor
+time are printed per language (target 0.8).
 """
 
 import argparse
@@ -213,7 +214,8 @@ def syntax_pair(subst, root, real_c, size, repeat, old_subst=None):
               % (figures[3][0] / figures[0][0], figures[3][1] / max(figures[0][1], 0.01)))
 
 
-# Each language's corpus for --languages: folders and the extensions of its files.
+# Each language's corpus for --languages: folders and the extensions of its
+# files; the script languages' corpora are those of their agreement test.
 LANGUAGE_CORPORA = {
     "c": (["/usr/include"], (".h",)),
     "go": (["/usr/share/go-1.19/src"], (".go",)),
@@ -225,23 +227,40 @@ LANGUAGE_CORPORA = {
     "cmake": (["/usr/share/cmake-3.25/Modules"], (".cmake",)),
     "json": (["/usr/share"], (".json",)),
 }
+SCRIPT_LANGUAGES = ("shell", "sql", "ruby", "perl", "php", "makefile", "yaml", "xml")
 
 
-def corpus_text(folders, extensions, size):
-    """The files with these extensions under the folders, in a fixed order,
-    repeated up to `size` bytes; None when there are none."""
-    parts = []
-    total = 0
+def corpus_files(lang):
+    """The files of a language's corpus, in a fixed order."""
+    if lang in SCRIPT_LANGUAGES:
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "scripts"))
+        import script_languages
+        return script_languages.corpus(lang)
+    folders, extensions = LANGUAGE_CORPORA[lang]
+    found = []
     for root in folders:
         for dirpath, dirs, files in os.walk(root):
             dirs.sort()
-            for f in sorted(files):
-                if f.endswith(extensions) and total < size:
-                    with open(os.path.join(dirpath, f), "rb") as fh:
-                        data = fh.read()
-                    if b"\0" not in data and b"\x1a" not in data:
-                        parts.append(data)
-                        total += len(data)
+            found += [os.path.join(dirpath, f) for f in sorted(files) if f.endswith(extensions)]
+    return found
+
+
+def corpus_text(lang, size):
+    """A language's corpus repeated up to `size` bytes; None when there is none."""
+    parts = []
+    total = 0
+    for f in corpus_files(lang):
+        if total >= size:
+            break
+        with open(f, "rb") as fh:
+            data = fh.read()
+        # A listing ends at a zero byte or 0x1A; raw HTML shows tags, not text.
+        if b"\0" not in data and b"\x1a" not in data and not any(r in data for r in (b"<@", b">@", b"/*#")):
+            # What follows __END__ is no code: joined, it would make the
+            # files after it one comment.
+            data = data.split(b"\n__END__\n")[0] + b"\n"
+            parts.append(data)
+            total += len(data)
     data = b"".join(parts)
     return (data * (size // len(data) + 1))[:size] if data else None
 
@@ -250,18 +269,18 @@ def language_speeds(subst, root, size, repeat, languages):
     """Each language read as itself (--syntax=NAME -l, its own lists) against
     the plain listing of the same text (-l), on the language's own corpus."""
     mib = size / (1 << 20)
-    print("%-12s %8s %10s %10s %8s" % ("language", "MiB", "syntax s", "plain s", "ratio"))
+    print("%-12s %8s %10s %10s %8s %8s" % ("language", "MiB", "syntax s", "plain s", "wall", "cpu"))
     for lang in languages:
-        folders, extensions = LANGUAGE_CORPORA[lang]
-        source = corpus_text(folders, extensions, size)
+        source = corpus_text(lang, size)
         if source is None:
-            print("%-12s no corpus under %s" % (lang, ", ".join(folders)))
+            print("%-12s no corpus" % lang)
             continue
         site = Site(root, "lang-" + lang, source)
-        (syntax_s, _, _), (plain_s, _, _) = measure(
+        (syntax_s, syntax_cpu, _), (plain_s, plain_cpu, _) = measure(
             [[subst, "page.htm", "src", "big.c", "--syntax=" + lang, "-l"],
              [subst, "page.htm", "src", "big.c", "-l"]], site.dir, repeat)
-        print("%-12s %8.2f %10.3f %10.3f %8.2f" % (lang, mib, syntax_s, plain_s, plain_s / syntax_s))
+        print("%-12s %8.2f %10.3f %10.3f %8.2f %8.2f" % (lang, mib, syntax_s, plain_s, plain_s / syntax_s,
+                                                        plain_cpu / max(syntax_cpu, 0.01)))
 
 
 def main():
@@ -306,7 +325,7 @@ def main():
     try:
         if args.languages is not None:
             language_speeds(binary["subst"], root, int(base_mib * mib), args.repeat,
-                            args.languages or sorted(LANGUAGE_CORPORA))
+                            args.languages or sorted([*LANGUAGE_CORPORA, *SCRIPT_LANGUAGES]))
             return
         if args.syntax_pair_only:
             syntax_pair(binary["subst"], root, args.real_c if os.path.isdir(args.real_c) else None,

@@ -42,7 +42,7 @@ constexpr std::string_view kOpeners[] = {"//", "#", "--", ";", "\"", "'", "<", "
                                          "\"\"\"", "'''", "`", "@\"", "$\"", "[[", "<!--", "/", "%"};
 constexpr std::string_view kClosers[] = {"\"", "'", "*/", "-}", "*)", "\"\"\"", "]]", "-->", "`", "/", ">"};
 constexpr std::string_view kFlags[] = {"prefix-only", "any-case", "no-escapes", "multi-line", "doubled",
-                                       "fence=#",     "level==",  "short"};
+                                       "fence=#",     "level==",  "short",      "word-start", "after=[{,"};
 constexpr std::string_view kBlockFlags[] = {"", " nested", " level==", " level=#"};
 constexpr std::string_view kPrefixes[] = {"prefixes=R", "prefixes=u8,L", "prefixes=b,rb,f", "prefixes=x_1"};
 constexpr std::string_view kSigns[] = {"$", "@", "'", "#", "<", "-", "?", "/", "\""};
@@ -57,8 +57,9 @@ std::string literal_line(FuzzedDataProvider& in) {
   const bool character = in.ConsumeBool();
   std::string line = character ? "char " : "string ";
   line += std::string(pick(in, kOpeners)) + " ";
-  const std::size_t end = character ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, 2);
-  line += end == 1 ? "delimited" : end == 2 ? "quote-run" : std::string(pick(in, kClosers));
+  const std::size_t end = character ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, 4);
+  constexpr std::string_view kEnds[] = {"", "delimited", "quote-run", "paired", "word"};
+  line += end == 0 ? std::string(pick(in, kClosers)) : std::string(kEnds[end]);
   const bool prefixed = in.ConsumeBool();
   if (prefixed) line += " " + std::string(pick(in, kPrefixes));
   for (std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 3); n > 0; --n) {
@@ -70,6 +71,26 @@ std::string literal_line(FuzzedDataProvider& in) {
     line += " " + std::string(flag);
   }
   return line + "\n";
+}
+
+// The fields of the script and markup languages, each of a form the parser takes.
+void add_script_fields(FuzzedDataProvider& in, std::string& text) {
+  constexpr std::string_view kLines[] = {
+      "line-comment # after=;&|()`\n", "line-comment # word-start\n", "block-comment = =cut line-start\n",
+      "block-comment =begin =end line-start\n", "keywords-any-case\n", "code-escape \\\n",
+      "heredoc << marks=-~ quotes='\"\\ blanks\n", "heredoc <<< indented tail=;\n", "code-between <?php ?>\n",
+      "code-between < >\n", "text-form <!-- --> comment\n", "text-form & ; escape word\n",
+      "text-form <![CDATA[ ]]> preprocessor\n", "label :\n", "plain-after -> .\n", "indented-string |>\n",
+      "end-of-code __END__\n"};
+  for (std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 4); n > 0; --n) {
+    const std::string_view line = pick(in, kLines);
+    // Fields given once: a second of the same is left out.
+    const std::string field = "\n" + std::string(line.substr(0, line.find(' ')));
+    const bool repeats = field == "\nheredoc" || field == "\ncode-between" || field == "\ntext-form";
+    if (repeats || (text.find(field + " ") == std::string::npos && text.find(field + "\n") == std::string::npos)) {
+      text += line;
+    }
+  }
 }
 
 // A description of random fields, each of a form the parser takes.
@@ -85,6 +106,7 @@ std::string random_description(FuzzedDataProvider& in) {
   if (in.ConsumeBool()) text += "digit-separator " + std::string(pick(in, kSigns)) + "\n";
   if (in.ConsumeBool()) text += "verbatim-identifier " + std::string(pick(in, kSigns)) + "\n";
   if (in.ConsumeBool()) text += in.ConsumeBool() ? "preprocessor # if-zero headers=include\n" : "preprocessor #\n";
+  add_script_fields(in, text);
   return text;
 }
 

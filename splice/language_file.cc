@@ -63,6 +63,11 @@ std::optional<std::vector<std::string>> comma_list(std::string_view text) {
   }
 }
 
+// A word of signs: no letters, digits or '_'.
+bool signs(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return is_sign(std::string_view(&c, 1)); });
+}
+
 std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
 class DescriptionParser {
@@ -97,8 +102,8 @@ class DescriptionParser {
     bool repeats;
     bool (DescriptionParser::*take)(std::string_view field, Words values);
   };
-  static const std::array<Field, 19>& fields() {
-    static const std::array<Field, 19> kFields = {{
+  static const std::array<Field, 28>& fields() {
+    static const std::array<Field, 28> kFields = {{
       {"name", false, &DescriptionParser::take_name},
       {"base", false, &DescriptionParser::take_base},
       {"extensions", false, &DescriptionParser::take_names},
@@ -106,7 +111,7 @@ class DescriptionParser {
       {"modes", false, &DescriptionParser::take_names},
       {"interpreters", false, &DescriptionParser::take_names},
       {"identifier-bytes", false, &DescriptionParser::take_identifier_bytes},
-      {"line-comment", false, &DescriptionParser::take_line_comment},
+      {"line-comment", true, &DescriptionParser::take_line_comment},
       {"block-comment", false, &DescriptionParser::take_block_comment},
       {"string", true, &DescriptionParser::take_literal},
       {"char", true, &DescriptionParser::take_literal},
@@ -118,6 +123,15 @@ class DescriptionParser {
       {"decorator", false, &DescriptionParser::take_decorator},
       {"name-after", true, &DescriptionParser::take_name_rule},
       {"function-names", false, &DescriptionParser::take_function_names},
+      {"keywords-any-case", false, &DescriptionParser::take_any_case},
+      {"code-escape", false, &DescriptionParser::take_sign},
+      {"heredoc", true, &DescriptionParser::take_heredoc},
+      {"code-between", true, &DescriptionParser::take_code_between},
+      {"text-form", true, &DescriptionParser::take_text_form},
+      {"label", false, &DescriptionParser::take_sign},
+      {"plain-after", false, &DescriptionParser::take_plain_after},
+      {"indented-string", false, &DescriptionParser::take_operators},
+      {"end-of-code", false, &DescriptionParser::take_end_word},
     }};
     return kFields;
   }
@@ -218,29 +232,62 @@ class DescriptionParser {
     return true;
   }
 
+  // Given twice, the second opener is another line comment of the language (PHP's # and //).
   bool take_line_comment(std::string_view, Words values) {
-    const bool flagged = values.size() == 2 && values[1] == "continued";
-    if (values.empty() || values.size() > 2 || (values.size() == 2 && !flagged) ||
-        !printable_token(values[0], kLongestToken)) {
-      return fail("expected an opener and maybe 'continued' after 'line-comment'");
+    if (values.empty() || !printable_token(values[0], kLongestToken)) {
+      return fail("expected an opener and maybe 'continued', 'word-start' or 'after=' after 'line-comment'");
+    }
+    if (++line_comments_ > 2) return fail("expected 'line-comment' at most twice");
+    if (line_comments_ == 2) {
+      syntax_.line_comment_alt = std::string(values[0]);
+      if (values.size() == 1) return true;
+      return fail("expected the flags of 'line-comment' on its first line, got " + quoted(values[1]));
     }
     syntax_.line_comment = std::string(values[0]);
-    syntax_.line_comment_continues = flagged;
+    syntax_.line_comment_alt.clear();
+    syntax_.line_comment_continues = syntax_.comment_word_start = false;
+    syntax_.comment_after.clear();
+    for (const std::string_view flag : values.subspan(1)) {
+      if (!take_comment_flag(flag)) {
+        return fail("expected 'continued', 'word-start' or 'after=' with signs after the opener of "
+                    "'line-comment', got " + quoted(flag));
+      }
+    }
     return true;
   }
 
+  bool take_comment_flag(std::string_view flag) {
+    if (flag == "continued" && !syntax_.line_comment_continues) return syntax_.line_comment_continues = true;
+    if (flag == "word-start" && !syntax_.comment_word_start) return syntax_.comment_word_start = true;
+    if (!flag.starts_with("after=") || !syntax_.comment_after.empty() || !signs(flag.substr(6))) return false;
+    syntax_.comment_after = std::string(flag.substr(6));
+    return syntax_.comment_word_start = true;
+  }
+
   bool take_block_comment(std::string_view, Words values) {
-    const bool flagged = values.size() == 3 && values[2] == "nested";
-    const bool leveled = values.size() == 3 && values[2].starts_with("level=");
-    if (values.size() < 2 || values.size() > 3 || (values.size() == 3 && !flagged && !leveled) ||
-        !printable_token(values[0], kLongestToken) || !printable_token(values[1], kLongestToken)) {
-      return fail("expected an opener, a closer and maybe 'nested' after 'block-comment'");
+    if (values.size() < 2 || !printable_token(values[0], kLongestToken) ||
+        !printable_token(values[1], kLongestToken)) {
+      return fail("expected an opener, a closer and maybe 'nested', 'line-start' or 'level=' after 'block-comment'");
     }
-    syntax_.block_level = 0;
-    if (leveled && !take_byte_flag(values[2], syntax_.block_level)) return false;
     syntax_.block_open = std::string(values[0]);
     syntax_.block_close = std::string(values[1]);
-    syntax_.block_nests = flagged;
+    syntax_.block_nests = syntax_.block_line_start = false;
+    syntax_.block_level = 0;
+    for (const std::string_view flag : values.subspan(2)) {
+      if (flag.starts_with("level=") && !syntax_.block_level) {
+        if (!take_byte_flag(flag, syntax_.block_level)) return false;
+        continue;
+      }
+      bool& into = flag == "nested" ? syntax_.block_nests : syntax_.block_line_start;
+      if ((flag != "nested" && flag != "line-start") || into) {
+        return fail("expected 'nested', 'line-start' or 'level=' after the closer of 'block-comment', got " +
+                    quoted(flag));
+      }
+      into = true;
+    }
+    if (values.size() > 3) {
+      return fail("expected one of 'nested', 'line-start' and 'level=' in 'block-comment', not two");
+    }
     return true;
   }
 
@@ -257,7 +304,7 @@ class DescriptionParser {
 
   bool take_literal(std::string_view field, Words values) {
     const bool character = field == "char";
-    const std::string_view ends = character ? "a closer" : "a closer, 'delimited' or 'quote-run'";
+    const std::string_view ends = character ? "a closer" : "a closer, 'delimited', 'quote-run', 'paired' or 'word'";
     if (values.size() < 2 || !printable_token(values[0], kLongestToken) ||
         !printable_token(values[1], kLongestToken)) {
       return fail("expected an opener and " + std::string(ends) + " after " + quoted(field));
@@ -270,6 +317,10 @@ class DescriptionParser {
       form.end = LiteralEnd::Delimited;
     } else if (!character && values[1] == "quote-run") {
       form.end = LiteralEnd::QuoteRun;
+    } else if (!character && values[1] == "paired") {
+      form.end = LiteralEnd::Paired;
+    } else if (!character && values[1] == "word") {
+      form.end = LiteralEnd::Word;
     } else {
       form.closer = std::string(values[1]);
     }
@@ -300,6 +351,9 @@ class DescriptionParser {
         return fail("expected a string class (s, s1, s2, sb, sc, sd, sh, sx) after '=', got " + quoted(flag));
       }
       (flag[0] == 'c' ? form.class_name : form.doc_class) = std::string(name);
+    } else if (flag == "word-start" || (flag.starts_with("after=") && signs(flag.substr(6)))) {
+      form.word_start = true;
+      if (flag != "word-start") form.after = std::string(flag.substr(6));
     } else if (flag.starts_with("plain-prefixes=")) {
       const std::optional<std::vector<std::string>> words = comma_list(flag.substr(15));
       if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
@@ -315,7 +369,7 @@ class DescriptionParser {
     } else {
       return fail("expected a flag of " + quoted(field) +
                   " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled, class=, doc=, "
-                  "plain-prefixes=, fence=, level=, short), got " + quoted(flag));
+                  "plain-prefixes=, fence=, level=, short, word-start, after=), got " + quoted(flag));
     }
     return true;
   }
@@ -337,6 +391,8 @@ class DescriptionParser {
     }
     (field == "digit-separator" ? syntax_.digit_separator
      : field == "decorator"     ? syntax_.decorator
+     : field == "code-escape"   ? syntax_.code_escape
+     : field == "label"         ? syntax_.label
                                 : syntax_.verbatim_identifier) = values[0][0];
     return true;
   }
@@ -382,13 +438,13 @@ class DescriptionParser {
     return take_sign(field, values.first(1));
   }
 
-  bool take_operators(std::string_view, Words values) {
+  bool take_operators(std::string_view field, Words values) {
     if (values.size() != 1 || !std::all_of(values[0].begin(), values[0].end(), [](char c) {
           return is_sign(std::string_view(&c, 1));
         })) {
-      return fail("expected one word of signs (no letters, digits or '_') after 'operators'");
+      return fail("expected one word of signs (no letters, digits or '_') after " + quoted(field));
     }
-    syntax_.operators = std::string(values[0]);
+    (field == "operators" ? syntax_.operators : syntax_.indented_openers) = std::string(values[0]);
     return true;
   }
 
@@ -410,11 +466,91 @@ class DescriptionParser {
     return true;
   }
 
+  bool take_plain_after(std::string_view, Words values) {
+    if (values.empty() || !std::all_of(values.begin(), values.end(), [](std::string_view v) {
+          return v.size() <= kLongestToken && signs(v);
+        })) {
+      return fail("expected words of signs (no letters, digits or '_') after 'plain-after'");
+    }
+    syntax_.plain_after.assign(values.begin(), values.end());
+    return true;
+  }
+
+  bool take_end_word(std::string_view, Words values) {
+    if (values.size() != 1 || !is_prefix(values[0])) return fail("expected one word after 'end-of-code'");
+    syntax_.end_word = std::string(values[0]);
+    return true;
+  }
+
+  bool take_any_case(std::string_view field, Words values) {
+    if (!values.empty()) return fail("expected nothing after " + quoted(field));
+    syntax_.keywords_any_case = true;
+    return true;
+  }
+
+  // "heredoc << marks=-~ quotes='\" blanks": the opener, then the word.
+  bool take_heredoc(std::string_view, Words values) {
+    if (values.empty() || !printable_token(values[0], kLongestToken) || !is_sign(values[0].substr(0, 1))) {
+      return fail("expected an opener of signs after 'heredoc'");
+    }
+    HeredocForm form;
+    form.opener = std::string(values[0]);
+    for (const std::string_view flag : values.subspan(1)) {
+      if (!take_heredoc_flag(flag, form)) {
+        return fail("expected a flag of 'heredoc' (marks=, quotes=, tail= with signs, blanks, indented, "
+                    "class=), got " + quoted(flag));
+      }
+    }
+    syntax_.heredocs.push_back(form);
+    return true;
+  }
+
+  bool take_heredoc_flag(std::string_view flag, HeredocForm& form) {
+    const std::string_view value = flag.substr(flag.find('=') + 1);
+    if (flag == "blanks") return form.blanks = true;
+    if (flag == "indented") return form.indented = true;
+    if (flag.starts_with("class=")) {
+      form.class_name = std::string(value);
+      return std::any_of(std::begin(kStringClasses), std::end(kStringClasses), [&](auto c) { return c == value; });
+    }
+    std::string* into = flag.starts_with("marks=") ? &form.marks
+                        : flag.starts_with("quotes=") ? &form.quotes
+                        : flag.starts_with("tail=") ? &form.tail : nullptr;
+    if (!into || !signs(value)) return false;
+    *into = std::string(value);
+    return true;
+  }
+
+  bool take_code_between(std::string_view, Words values) {
+    if (values.size() != 2 || !printable_token(values[0], kLongestToken) ||
+        !printable_token(values[1], kLongestToken)) {
+      return fail("expected an opener and a closer after 'code-between'");
+    }
+    syntax_.code_between.emplace_back(values[0], values[1]);
+    return true;
+  }
+
+  // "text-form <!-- --> comment": a form of the text outside the code.
+  bool take_text_form(std::string_view, Words values) {
+    constexpr std::string_view kKinds[] = {"comment", "preprocessor", "string", "escape"};
+    const auto kind = values.size() < 3 ? std::end(kKinds) : std::find(std::begin(kKinds), std::end(kKinds), values[2]);
+    const bool word = values.size() == 4 && values[3] == "word";
+    if (values.size() < 3 || values.size() > 4 || (values.size() == 4 && !word) || kind == std::end(kKinds) ||
+        !printable_token(values[0], kLongestToken) || !printable_token(values[1], kLongestToken)) {
+      return fail("expected an opener, a closer, a kind (comment, preprocessor, string, escape) and maybe "
+                  "'word' after 'text-form'");
+    }
+    syntax_.text_forms.push_back({std::string(values[0]), std::string(values[1]),
+                                  static_cast<TextKind>(kind - std::begin(kKinds)), word});
+    return true;
+  }
+
   std::string path_;
   const BaseLookup& base_of_;
   std::size_t line_ = 0;
   std::vector<std::pair<std::string_view, std::size_t>> given_;  // each field given, at its first line
   bool base_literals_ = false;  // the literal forms are still the base's
+  int line_comments_ = 0;       // 'line-comment' lines read
   Syntax syntax_;
   std::string why_;
 };

@@ -31,7 +31,8 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\ncomment //\n",
        "dir/x.lang:2: expected a field (name, base, extensions, files, modes, interpreters, identifier-bytes, "
        "line-comment, block-comment, string, char, digit-separator, verbatim-identifier, preprocessor, "
-       "keywords, operators, decorator, name-after, function-names), got 'comment'"},
+       "keywords, operators, decorator, name-after, function-names, keywords-any-case, code-escape, heredoc, "
+       "code-between, text-form, label, plain-after, indented-string, end-of-code), got 'comment'"},
       {"name x\nextensions\n", "dir/x.lang:2: expected at least one value after 'extensions'"},
       {"name x\nextensions c\n", "dir/x.lang:2: expected extensions that begin with '.', got 'c'"},
       {"name x\nextensions .\n", "dir/x.lang:2: expected extensions that begin with '.', got '.'"},
@@ -43,23 +44,71 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nextensions .x\nbase c\n", "dir/x.lang:3: expected 'base' right after 'name'"},
       {"name x\nidentifier-bytes a$\n",
        "dir/x.lang:2: expected one word of signs (no letters, digits or '_') after 'identifier-bytes'"},
-      {"name x\nline-comment\n", "dir/x.lang:2: expected an opener and maybe 'continued' after 'line-comment'"},
+      {"name x\nline-comment\n",
+       "dir/x.lang:2: expected an opener and maybe 'continued', 'word-start' or 'after=' after 'line-comment'"},
       {"name x\nline-comment // more\n",
-       "dir/x.lang:2: expected an opener and maybe 'continued' after 'line-comment'"},
+       "dir/x.lang:2: expected 'continued', 'word-start' or 'after=' with signs after the opener of "
+       "'line-comment', got 'more'"},
+      {"name x\nline-comment # after=a;\n",
+       "dir/x.lang:2: expected 'continued', 'word-start' or 'after=' with signs after the opener of "
+       "'line-comment', got 'after=a;'"},
+      {"name x\nline-comment # word-start word-start\n",
+       "dir/x.lang:2: expected 'continued', 'word-start' or 'after=' with signs after the opener of "
+       "'line-comment', got 'word-start'"},
+      {"name x\nline-comment #\nline-comment // continued\n",
+       "dir/x.lang:3: expected the flags of 'line-comment' on its first line, got 'continued'"},
+      {"name x\nline-comment #\nline-comment //\nline-comment ;\n",
+       "dir/x.lang:4: expected 'line-comment' at most twice"},
       {"name x\nblock-comment /*\n",
-       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
+       "dir/x.lang:2: expected an opener, a closer and maybe 'nested', 'line-start' or 'level=' after 'block-comment'"},
       {"name x\nblock-comment /* */ nest\n",
-       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
+       "dir/x.lang:2: expected 'nested', 'line-start' or 'level=' after the closer of 'block-comment', got 'nest'"},
+      {"name x\nblock-comment /* */ nested nested\n",
+       "dir/x.lang:2: expected 'nested', 'line-start' or 'level=' after the closer of 'block-comment', got 'nested'"},
+      {"name x\nblock-comment =begin =end line-start nested\n",
+       "dir/x.lang:2: expected one of 'nested', 'line-start' and 'level=' in 'block-comment', not two"},
       {"name x\nblock-comment /*****************/ */\n",
-       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
-      {"name x\nstring \"\n", "dir/x.lang:2: expected an opener and a closer, 'delimited' or 'quote-run' after 'string'"},
+       "dir/x.lang:2: expected an opener, a closer and maybe 'nested', 'line-start' or 'level=' after 'block-comment'"},
+      {"name x\nstring \"\n",
+       "dir/x.lang:2: expected an opener and a closer, 'delimited', 'quote-run', 'paired' or 'word' after 'string'"},
+      {"name x\nstring ' ' after=[a\n",
+       "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'after=[a'"},
+      {"name x\nstring q paired doubled\n",
+       "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'doubled'"},
+      {"name x\nheredoc\n", "dir/x.lang:2: expected an opener of signs after 'heredoc'"},
+      {"name x\nheredoc EOF\n", "dir/x.lang:2: expected an opener of signs after 'heredoc'"},
+      {"name x\nheredoc << marks=-a\n",
+       "dir/x.lang:2: expected a flag of 'heredoc' (marks=, quotes=, tail= with signs, blanks, indented, "
+       "class=), got 'marks=-a'"},
+      {"name x\nheredoc << class=k\n",
+       "dir/x.lang:2: expected a flag of 'heredoc' (marks=, quotes=, tail= with signs, blanks, indented, "
+       "class=), got 'class=k'"},
+      {"name x\ncode-between <?php\n", "dir/x.lang:2: expected an opener and a closer after 'code-between'"},
+      {"name x\ntext-form <!-- --> note\n",
+       "dir/x.lang:2: expected an opener, a closer, a kind (comment, preprocessor, string, escape) and maybe "
+       "'word' after 'text-form'"},
+      {"name x\ntext-form & ; escape words\n",
+       "dir/x.lang:2: expected an opener, a closer, a kind (comment, preprocessor, string, escape) and maybe "
+       "'word' after 'text-form'"},
+      {"name x\nkeywords-any-case yes\n", "dir/x.lang:2: expected nothing after 'keywords-any-case'"},
+      {"name x\ncode-escape \\\\\n",
+       "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'code-escape'"},
+      {"name x\nlabel a\n", "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'label'"},
+      {"name x\nplain-after -> a.\n",
+       "dir/x.lang:2: expected words of signs (no letters, digits or '_') after 'plain-after'"},
+      {"name x\nindented-string |a\n",
+       "dir/x.lang:2: expected one word of signs (no letters, digits or '_') after 'indented-string'"},
+      {"name x\nend-of-code\n", "dir/x.lang:2: expected one word after 'end-of-code'"},
+      {"name x\nend-of-code __END__ x\n", "dir/x.lang:2: expected one word after 'end-of-code'"},
       {"name x\nchar '\n", "dir/x.lang:2: expected an opener and a closer after 'char'"},
       {"name x\nstring \" \" single-line\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'single-line'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'single-line'"},
       {"name x\nstring \" quote-run doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'doubled'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'doubled'"},
       {"name x\nstring \" \" prefixes=L,,u\n",
        "dir/x.lang:2: expected prefixes of letters, digits and '_' after 'prefixes=', got 'prefixes=L,,u'"},
       {"name x\nstring \" \" prefixes=8u\n",
@@ -85,14 +134,14 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
        "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'level=', got 'level=a'"},
       {"name x\nstring \" delimited fence=#\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'fence=#'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'fence=#'"},
       {"name x\nstring \"\"\" quote-run short\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short), got 'short'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'short'"},
       {"name x\nblock-comment --[ ] level=\n",
        "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'level=', got 'level='"},
       {"name x\nblock-comment --[ ] level== nested\n",
-       "dir/x.lang:2: expected an opener, a closer and maybe 'nested' after 'block-comment'"},
+       "dir/x.lang:2: expected one of 'nested', 'line-start' and 'level=' in 'block-comment', not two"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -175,6 +224,66 @@ TEST(LanguageFile, ReadsALeveledBlockComment) {
   EXPECT_EQ("]", s->block_close);
   EXPECT_FALSE(s->block_nests);
   EXPECT_EQ('=', s->block_level);
+}
+
+// The forms of shell, Perl, Ruby, PHP, SQL, YAML and markup, each as its line gives it.
+TEST(LanguageFile, ReadsTheFormsOfScriptsAndMarkup) {
+  std::string why;
+  const std::optional<Syntax> s = parse(
+      "name demo\n"
+      "line-comment # after=;|\n"
+      "line-comment //\n"
+      "block-comment =begin =end line-start\n"
+      "keywords-any-case\n"
+      "code-escape \\\n"
+      "heredoc << marks=-~ quotes='\" blanks\n"
+      "heredoc <<< indented tail=; class=sh\n"
+      "string %w paired no-escapes\n"
+      "string : word\n"
+      "string ' ' word-start\n"
+      "string \" \" after=[{\n"
+      "code-between <?php ?>\n"
+      "text-form <!-- --> comment\n"
+      "text-form & ; escape word\n"
+      "label :\n"
+      "plain-after -> .\n"
+      "indented-string |>\n"
+      "end-of-code __END__\n",
+      why);
+  ASSERT_TRUE(s) << why;
+  EXPECT_EQ("#", s->line_comment);
+  EXPECT_EQ("//", s->line_comment_alt);
+  EXPECT_TRUE(s->comment_word_start);
+  EXPECT_EQ(";|", s->comment_after);
+  EXPECT_TRUE(s->block_line_start);
+  EXPECT_FALSE(s->block_nests);
+  EXPECT_TRUE(s->keywords_any_case);
+  EXPECT_EQ('\\', s->code_escape);
+  ASSERT_EQ(2u, s->heredocs.size());
+  EXPECT_EQ("-~", s->heredocs[0].marks);
+  EXPECT_EQ("'\"", s->heredocs[0].quotes);
+  EXPECT_TRUE(s->heredocs[0].blanks);
+  EXPECT_FALSE(s->heredocs[0].indented);
+  EXPECT_EQ("<<<", s->heredocs[1].opener);
+  EXPECT_TRUE(s->heredocs[1].indented);
+  EXPECT_EQ(";", s->heredocs[1].tail);
+  EXPECT_EQ("sh", s->heredocs[1].class_name);
+  ASSERT_EQ(4u, s->literals.size());
+  EXPECT_EQ(LiteralEnd::Paired, s->literals[0].end);
+  EXPECT_EQ(LiteralEnd::Word, s->literals[1].end);
+  EXPECT_TRUE(s->literals[2].word_start);
+  EXPECT_EQ("", s->literals[2].after);
+  EXPECT_EQ("[{", s->literals[3].after);
+  ASSERT_EQ(1u, s->code_between.size());
+  EXPECT_EQ("?>", s->code_between[0].second);
+  ASSERT_EQ(2u, s->text_forms.size());
+  EXPECT_EQ(TextKind::Comment, s->text_forms[0].kind);
+  EXPECT_EQ(TextKind::Escape, s->text_forms[1].kind);
+  EXPECT_TRUE(s->text_forms[1].word);
+  EXPECT_EQ(':', s->label);
+  EXPECT_EQ((std::vector<std::string>{"->", "."}), s->plain_after);
+  EXPECT_EQ("|>", s->indented_openers);
+  EXPECT_EQ("__END__", s->end_word);
 }
 
 // A description built on another reads as the other; what it names is its own.

@@ -68,7 +68,7 @@ TEST(LanguageSet, FaultsSayWhereAndGiveTheOriginsStatus) {
   LanguageSet set;
   LanguageError error;
   EXPECT_EQ(nullptr, set.add_file(dir.path("bad.lang"), LanguageOrigin::User, error));
-  EXPECT_EQ(dir.path("bad.lang") + ":2: expected an opener and a closer, 'delimited' or 'quote-run' after 'string'",
+  EXPECT_EQ(dir.path("bad.lang") + ":2: expected an opener and a closer, 'delimited', 'quote-run', 'paired' or 'word' after 'string'",
             error.message);
   EXPECT_EQ(2, error.status);
 }

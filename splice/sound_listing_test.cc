@@ -258,6 +258,7 @@ struct Corpus {
   std::vector<std::filesystem::path> files;
   SubstSettings plain;
   SubstSettings syntax;
+  std::size_t raw_percent = 1;  // the sources that may hold raw HTML, in percent
 };
 
 std::vector<std::filesystem::path> files_in(const std::filesystem::path& dir, bool recursive,
@@ -342,6 +343,56 @@ Corpus system_corpus(std::string_view name) {
   return corpus;
 }
 
+// Whether the file at `path` begins with a "#!" line that names sh or bash.
+bool shell_script(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(32, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  for (const char* shell : {"#!/bin/sh", "#!/bin/bash", "#!/usr/bin/env bash", "#!/usr/bin/env sh"}) {
+    if (head.starts_with(shell)) return true;
+  }
+  return false;
+}
+
+// The script languages and markup: the files of this machine's packages
+// with the language's extension (or file name, or "#!" line), each read with
+// the language's list (if it has one) and as its language.
+Corpus script_corpus(std::string_view name) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    const char* package;
+    const char* dir;
+    const char* match;  // ".ext", a whole file name, or "#!"
+    std::size_t raw_percent;  // Perl's "<@ARGV>" and SQL's "<@" operator are raw HTML's opener
+  } kSources[] = {
+      {"shell", "(the scripts of /usr/bin)", "/usr/bin", "#!", 1},
+      {"sql", "postgresql-15", "/usr/share/postgresql", ".sql", 8},
+      {"ruby", "libruby3.1", "/usr/lib/ruby/3.1.0", ".rb", 2},
+      {"perl", "perl-modules-5.36", "/usr/share/perl/5.36.0", ".pm", 13},
+      {"php", "php-getid3", "/usr/share/php", ".php", 2},
+      {"makefile", "golang-1.19-src", "/usr/share", "Makefile", 1},
+      {"yaml", "(YAML files under /usr/share)", "/usr/share", ".yml", 1},
+      {"xml", "(XML files under /usr/share)", "/usr/share", ".xml", 1},
+  };
+  const auto source = std::find_if(std::begin(kSources), std::end(kSources), [&](const auto& s) { return s.name == name; });
+  Corpus corpus{source->name, source->package, {}, {}, {}, source->raw_percent};
+  const std::string_view match = source->match;
+  for (fs::path& path : files_in(source->dir, match != "#!", match.starts_with('.') ? match : "")) {
+    const bool fits = match == "#!" ? shell_script(path) : match.starts_with('.') || path.filename() == match;
+    if (fits && !fs::is_symlink(path)) corpus.files.push_back(std::move(path));
+  }
+  const std::string list = std::string(LISTING_KEYWORDS_DIR) + "/" + std::string(name) + ".txt";
+  corpus.plain.line_numbers = true;
+  if (fs::exists(list)) corpus.plain.keyword_lists = {shipped_list((std::string(name) + ".txt").c_str())};
+  corpus.syntax = corpus.plain;
+  corpus.syntax.syntax = std::string(name);
+  corpus.syntax.string_colour = "a00000";
+  std::sort(corpus.files.begin(), corpus.files.end());
+  return corpus;
+}
+
 // The fault of a file's listing in one reading, if any. Read as its
 // language, a listing colours words by other rules: it must read as its source.
 std::optional<std::string> system_source_fault(const std::string& source, const SubstSettings& settings) {
@@ -384,7 +435,7 @@ void expect_sound_listings(const Corpus& corpus) {
     }
   }
   EXPECT_EQ(0, faults) << "of " << checked << " listings fail:" << names;
-  EXPECT_LT(raw_count * 100, sources) << "too many sources hold raw HTML:" << raw;
+  EXPECT_LT(raw_count * 100, sources * corpus.raw_percent) << "too many sources hold raw HTML:" << raw;
 }
 
 // Every Python module with the python list and '#' comments, every C++
@@ -401,6 +452,15 @@ TEST(SystemSourcesSweep, CargoManifestsAreSound) { expect_sound_listings(system_
 TEST(SystemSourcesSweep, LuaModulesAreSound) { expect_sound_listings(system_corpus("lua")); }
 TEST(SystemSourcesSweep, CMakeModulesAreSound) { expect_sound_listings(system_corpus("cmake")); }
 TEST(SystemSourcesSweep, StyleSheetsAreSound) { expect_sound_listings(system_corpus("css")); }
+
+// The shell scripts, SQL, Ruby, Perl, PHP, Makefiles, YAML and XML of the
+// installed packages, each file with its list and as its language.
+TEST(SystemSourcesSweep, ScriptsAndMarkupAreSound) {
+  for (const char* name : {"shell", "sql", "ruby", "perl", "php", "makefile", "yaml", "xml"}) {
+    SCOPED_TRACE(name);
+    expect_sound_listings(script_corpus(name));
+  }
+}
 
 }  // namespace
 }  // namespace testing_support

@@ -284,6 +284,8 @@ class Lexer {
   Lexer(std::string_view text, const Syntax& syntax, const SyntaxColours& colours,
         const MarkupContext& ctx, Sink& sink)
       : text_(text), syntax_(syntax), colours_(colours), ctx_(ctx), sink_(sink) {
+    if (!syntax.code_between.empty()) state_ = State::Outside;
+    outside_ = !syntax.code_between.empty();
     byte_tables();
     stop_tables();
     for (const LiteralForm& form : syntax.literals) {
@@ -309,6 +311,9 @@ class Lexer {
         case State::Pair: pair_step(); break;
         case State::Literal: literal_step(); break;
         case State::Dead: dead_step(); break;
+        case State::Heredoc: heredoc_step(); break;
+        case State::Outside: outside_step(); break;
+        case State::Rest: write_to(std::min(text_.size(), pos_ + kPendingText)); break;
       }
     }
     emit();
@@ -318,7 +323,7 @@ class Lexer {
   }
 
  private:
-  enum class State { Code, Block, Line, Pair, Literal, Dead };
+  enum class State { Code, Block, Line, Pair, Literal, Dead, Heredoc, Outside, Rest };
 
   bool at(std::size_t i, std::string_view s) const {
     return !s.empty() && text_.substr(std::min(i, text_.size())).starts_with(s);
@@ -371,7 +376,7 @@ class Lexer {
     write_to(end);
     emit();
     sink_.close();
-    state_ = State::Code;
+    state_ = outside_ ? State::Outside : State::Code;
   }
 
   // Raw HTML: "<@" switches raw mode on, "/*#" passes one tag; true when
@@ -462,6 +467,7 @@ class Lexer {
     if (syntax_.verbatim_identifier) first(std::string_view(&syntax_.verbatim_identifier, 1), opens_);
     if (syntax_.decorator) first(std::string_view(&syntax_.decorator, 1), opens_);
     for (const char c : syntax_.operators) operator_[static_cast<unsigned char>(c)] = true;
+    more_stops(first);
     for (int c = 0; c < 256; ++c) {
       opens_[c] = opens_[c] || user_first_[c];
       stop_[c] = opens_[c] || ident_[c] || operator_[c] || c == '.';
@@ -482,6 +488,7 @@ class Lexer {
     first_on_line_ = line_start_;
     // Most tokens are words, numbers and operators that nothing else may begin with.
     if (!opens_[c] && (word_or_number(c) || operator_run(c))) return;
+    if (region_closer_ && at(pos_, *region_closer_)) return leave_code();
     if (c == '\n' && !user_first_[c]) return line_end();
     if (!stop_[c]) return plain_text();
     if (raw_html() || open_comment()) return;
@@ -489,7 +496,8 @@ class Lexer {
     const bool directive = line_start_ && c == '#' && syntax_.preprocessor;
     line_start_ = false;
     if (directive) return preprocessor_directive();
-    if (verbatim_identifier(c) || decorator(c) || open_literal(pos_, pos_, {}) || word_or_number(c) ||
+    if (code_escape(c) || open_heredoc(c) || indented_string(c) || verbatim_identifier(c) || decorator(c) ||
+        open_literal(pos_, pos_, {}) || word_or_number(c) ||
         operator_run(c)) {
       return;
     }
@@ -568,6 +576,7 @@ class Lexer {
     rule_word_ = {};
     line_start_ = true;
     write_to(pos_ + 1);
+    after_line_end();
   }
 
   // Text up to the next byte at which something may begin.
@@ -601,14 +610,15 @@ class Lexer {
       return open_comment_of(State::Pair, pair.opener.size(), false, "c");
     }
     if (syntax_.block_level) return open_level_comment() || open_line_comment();
-    if (open_line_comment()) return true;
+    if (open_line_comment() || open_alt_comment()) return true;
     if (!at(pos_, syntax_.block_open)) return false;
+    if (syntax_.block_line_start && !line_block_opens()) return false;
     block_depth_ = 0;
     return open_comment_of(State::Block, syntax_.block_open.size(), false, "cm");
   }
 
   bool open_line_comment() {
-    if (!at(pos_, syntax_.line_comment)) return false;
+    if (!at(pos_, syntax_.line_comment) || !comment_may_open()) return false;
     return open_comment_of(State::Line, syntax_.line_comment.size(), syntax_.line_comment_continues, "c1");
   }
 
@@ -669,8 +679,10 @@ class Lexer {
         open_literal(pos_, end, text_.substr(pos_, end - pos_))) {
       return;
     }
+    if (end_of_code(end) || labelled(end) || plain_word(end)) return;
     bool type = false;
-    const std::optional<std::string_view> colour = colours_.words.colour_at(text_, pos_, end, &type);
+    const std::optional<std::string_view> colour =
+        syntax_.keywords_any_case ? folded_colour(end, &type) : colours_.words.colour_at(text_, pos_, end, &type);
     // "def abs": a function's name even where it is a built-in's.
     if (!colour || (pending_name_ && pending_name_->class_name == "nf")) return name(end);
     const std::string_view word = text_.substr(pos_, end - pos_);
@@ -779,6 +791,7 @@ class Lexer {
       const std::size_t opener = form.fence ? fenced_opener(form, body) : body;
       if (!at(opener, form.opener)) continue;
       if (prefix.empty() ? !form.bare : !listed(form.prefixes, prefix, form.prefixes_any_case)) continue;
+      if (form.word_start && !word_starts(start, form.after)) continue;
       std::size_t open_end = opener + form.opener.size();
       if (!literal_closer(form, opener, open_end) || !literal_shape(form, opener, open_end)) continue;
       form_ = &form;
@@ -815,6 +828,10 @@ class Lexer {
       closer_.append(delim);
       closer_.append(form.opener);
       open_end += length + 1;
+    } else if (form.end == LiteralEnd::Paired) {
+      return paired_closer(form, body, open_end);
+    } else if (form.end == LiteralEnd::Word) {
+      return word_closer(body, open_end);
     } else if (form.end == LiteralEnd::QuoteRun) {
       // The opener ends in a run of one byte; so many of it close the literal.
       const char quote = form.opener.back();
@@ -894,6 +911,8 @@ class Lexer {
 
   void literal_step() {
     const LiteralForm& form = *form_;
+    if (form.end == LiteralEnd::Paired) return paired_step();
+    if (form.end == LiteralEnd::Word) return close_at(word_end_);
     if (form.end != LiteralEnd::Closer) {
       const std::size_t end = text_.find(closer_, pos_);
       close_at(end == std::string_view::npos ? text_.size() : end + closer_.size());
@@ -924,6 +943,7 @@ class Lexer {
   // Inside a comment the own closer ends it, and raw HTML works as in code;
   // where comments nest, each opener inside needs a closer of its own.
   void block_step() {
+    if (syntax_.block_line_start) return line_block_step();
     std::size_t i = pos_;
     const std::string& closer = syntax_.block_level ? block_closer_ : syntax_.block_close;
     const std::string& opener = syntax_.block_open;
@@ -1014,6 +1034,8 @@ class Lexer {
     }
     return dead_depth_ == 0 && (word == "else" || word == "elif" || word == "elifdef" || word == "elifndef");
   }
+
+#include "splice/syntax_forms.inc"
 
   std::string_view text_;
   const Syntax& syntax_;

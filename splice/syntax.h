@@ -24,6 +24,8 @@ enum class LiteralEnd {
   Closer,     // at its closer
   Delimited,  // at ')' + the delimiter read up to '(' + the opener (C++ raw strings)
   QuoteRun,   // at as many of the opener's last byte as ended the opener (C# raw strings)
+  Word,       // after the identifier right after the opener (Ruby's :name)
+  Paired,     // at the byte that closes the one after the opener: ')' for '(', nested (Perl's q{...})
 };
 
 struct LiteralForm {
@@ -43,6 +45,31 @@ struct LiteralForm {
   char fence = 0;            // a run of it may stand before the opener, and as many close it: r#"..."#
   char level = 0;            // a run of it and the opener's last byte again open it: [==[ ... ]==]
   bool short_body = false;   // it holds one character or one escape, else it is no literal: 'a' not 'a
+  bool word_start = false;            // it opens only at a line's start, after a blank or after `after`
+  std::string after;                  // YAML's "don't" holds no literal, "['a']" does
+};
+
+// A here-document: after the opener a word, maybe quoted; the lines after
+// the opener's line, up to the line that holds the word alone, are the literal.
+struct HeredocForm {
+  std::string opener;         // "<<", "<<<"
+  std::string marks;          // bytes that may follow the opener and let the closing word stand after blanks: - ~
+  std::string quotes;         // bytes that may quote the word; '\\' may stand before it
+  bool blanks = false;        // blanks may stand between the opener and the word
+  bool indented = false;      // the closing word may always stand after blanks
+  std::string tail;           // bytes that may follow the closing word on its line: ;
+  std::string class_name = "s";
+};
+
+enum class TextKind { Comment, Preprocessor, String, Escape };
+
+// A form of the text outside the code of a markup language: a comment, a
+// CDATA section, an entity.
+struct TextForm {
+  std::string opener;
+  std::string closer;
+  TextKind kind = TextKind::Comment;
+  bool word = false;          // only letters, digits and '#' between opener and closer (&amp;)
 };
 
 // A word after which the next identifier is a name of a kind: "def" a
@@ -85,6 +112,19 @@ struct Syntax {
   bool decorator_dotted = false;          // the name goes on through its dots: @java.lang.Override
   bool function_names = false;            // a name after a type and before '(' is a function's (nf)
   std::vector<NameRule> name_rules;
+  bool comment_word_start = false;        // the line comments open only first in a word: after a blank
+  std::string comment_after;              // or after one of these bytes: "a#b" holds no comment in a shell
+  std::string line_comment_alt;           // a second line comment opener: PHP's "#" beside "//"
+  std::string indented_openers;           // last on its line, one of these makes the more indented lines after it a literal (YAML's |)
+  bool block_line_start = false;          // the block comment's opener and closer stand first on their lines
+  bool keywords_any_case = false;         // SELECT is select: the lists are lower case
+  char code_escape = 0;                   // in code this byte and the next are text: \" opens no string
+  std::vector<HeredocForm> heredocs;
+  std::vector<std::pair<std::string, std::string>> code_between;  // outside these pairs the listing is text
+  std::vector<TextForm> text_forms;       // what the text outside the code holds
+  char label = 0;                         // an identifier right before this byte is a literal: Ruby's key:
+  std::vector<std::string> plain_after;   // a word right after one of these is no keyword: x.class, $x->class
+  std::string end_word;                   // alone on its line, this word ends the code: the rest is a comment (__END__)
 };
 
 // What a listed word is coloured with.

@@ -186,6 +186,62 @@ TEST(SyntaxLexer, CommentForms) {
   check(std::begin(kCommentCases), std::end(kCommentCases), with_words(kWords));
 }
 
+const std::vector<std::string> kScriptWords = {"if", "fi", "echo", "select", "from", "end", "class", "my",
+                                               "true", "export", "function"};
+
+// The forms of the script languages: comments first in a word, here-documents
+// up to the line of their word, literals between a delimiter of the writer's
+// choice, comments first on their lines, keywords in any case.
+const LexCase kScriptCases[] = {
+    {"shell", "echo a#b ${#x} # c\nif", "w{echo} a#b ${#x} m{# c}\nw{if}"},
+    {"shell", "f;# c\n(# d\n)", "f;m{# c}\n(m{# d}\n)"},
+    {"shell", "cat <<EOF\nif $x\nEOF\nif", "cat s{<<EOF}\ns{if $x\nEOF}\nw{if}"},
+    {"shell", "cat <<-'EOF' > f; if\n\tif\n\tEOF\nfi", "cat s{<<-'EOF'} > f; w{if}\ns{\tif\n\tEOF}\nw{fi}"},
+    {"shell", "cat << \"EOF\"\nEOFX\n EOF\nEOF\nif", "cat s{<< \"EOF\"}\ns{EOFX\n EOF\nEOF}\nw{if}"},
+    {"shell", "a <<A <<\\B\nx\nA\nif\nB\nif", "a s{<<A} s{<<\\B}\ns{x\nA}\ns{if\nB}\nw{if}"},
+    {"shell", "cat <<EOF\nif", "cat s{<<EOF}\ns{if}"},  // left open at the end
+    {"shell", "read x <<EOF1\nEOF\nEOF1\nfi", "read x s{<<EOF1}\ns{EOF\nEOF1}\nw{fi}"},
+    {"shell", "x <<< if", "x <<< w{if}"},               // a here-string
+    {"shell", "echo $(if) $'a\\'b' 'd\\' \\\"if\\\" if", "w{echo} $(w{if}) s{$'a\\'b'} s{'d\\'} \\\"w{if}\\\" w{if}"},
+    {"sql", "SELECT 'it''s' -- if\nselect \"a\"\"b\" /* x /* y */ z */ From",
+     "w{SELECT} s{'it''s'} m{-- if}\nw{select} s{\"a\"\"b\"} m{/* x /* y */ z */} w{From}"},
+    {"sql", "'a\\' if 'b\nc' Select_x", "s{'a\\'} w{if} s{'b\nc'} Select_x"},
+    {"ruby", "%w[a [b] c] %q{x} %Q(if) %(y) if", "s{%w[a [b] c]} s{%q{x}} s{%Q(if)} s{%(y)} w{if}"},
+    {"ruby", "x = <<~EOS\n  if\n  EOS\nend", "x = s{<<~EOS}\ns{  if\n  EOS}\nw{end}"},
+    {"ruby", "=begin\nif\n=end x\nif =begin", "m{=begin\nif\n=end x}\nw{if} =begin"},
+    {"ruby", ":sym :if A::B x.class {key: 1} a ? b : c",
+     "s{:sym} s{:if} A::B x.class {s{key}: 1} a ? b : c"},
+    {"ruby", "__END__\nif", "__END__\nm{if}"},
+    {"perl", "q{a{b}c} qq(x) qw/if/ q<a> if", "s{q{a{b}c}} s{qq(x)} s{qw/if/} s{q<a>} w{if}"},
+    {"perl", "=pod\n\nif\n\n=cut\nif # c", "m{=pod\n\nif\n\n=cut}\nw{if} m{# c}"},
+    {"perl", "my $if = 1; $#a; quit; # c", "w{my} $if = 1; $#a; quit; m{# c}"},
+    {"perl", "x = 1\n=head1 A\n=cut\n", "x = 1\nm{=head1 A\n=cut}\n"},
+    {"php", "<p>if</p><?php echo $if; # c\n// d\nIF ?> if <? true ?>",
+     "<p>if</p><?php w{echo} $if; m{# c}\nm{// d}\nw{IF} ?> if <? w{true} ?>"},
+    {"php", "<?php $x = <<<EOT\nif\n  EOT;\n$y = <<<'N'\nif\nN;\nif",
+     "<?php $x = s{<<<EOT}\ns{if\n  EOT};\n$y = s{<<<'N'}\ns{if\nN};\nw{if}"},
+    {"php", "<?php $a->class Foo::class class '?>' ?>", "<?php $a->class Foo::class w{class} s{'?>'} ?>"},
+    {"makefile", "CC = gcc # c\nexport X\n\t$(CC) \"a#b\" 'c'", "CC = gcc m{# c}\nw{export} X\n\t$(CC) s{\"a#b\"} s{'c'}"},
+    {"yaml", "a: don't # c\nb: 'it''s'#x\nc: |\n  if # x\n\n  y\nd: >-\n  z\ne: a|b",
+     "a: don't m{# c}\nb: s{'it''s'}#x\nc: |\ns{  if # x\n\n  y}\nd: >-\ns{  z}\ne: a|b"},
+    {"yaml", "- |\n x\n- [\"a\", 'b']", "- |\ns{ x}\n- [s{\"a\"}, s{'b'}]"},
+    {"xml", "<a href='u' b=\"if\">if &amp; <!-- c -->x</a>", "<a href=s{'u'} b=s{\"if\"}>if &amp; m{<!-- c -->}x</a>"},
+};
+
+TEST(SyntaxLexer, ScriptAndMarkupForms) {
+  check(std::begin(kScriptCases), std::end(kScriptCases), with_words(kScriptWords));
+}
+
+// Markup's own forms with every kind told apart: p a directive's, e an entity.
+TEST(SyntaxLexer, MarkupKinds) {
+  const Lexed setup = with_words(kScriptWords);
+  const SyntaxColours colours{setup.words, {}};
+  const MarkupContext ctx{setup.opts, setup.delimiters, 0, setup.line_comment};
+  const std::string text = "<?xml v=\"1\"?>\n<!DOCTYPE x>&lt;&x y;<![CDATA[<if>]]><b c='d'/>";
+  EXPECT_EQ("p{<?xml v=\"1\"?>}\np{<!DOCTYPE x>}e{&lt;}&x y;p{<![CDATA[<if>]]>}<b c=s{'d'}/>",
+            annotate(text, classify_kinds(text, *shipped_language("xml"), colours, ctx)));
+}
+
 // Identifier bytes around a listed word make it another word.
 const LexCase kWordCases[] = {
     {"c", "enable_if_t if_ _if if1 int", "enable_if_t if_ _if if1 w{int}"},
@@ -264,18 +320,23 @@ TEST(SyntaxLexer, AutoPicksTheLanguageByExtension) {
       {"A.java", "java"},         {"a.js", "javascript"}, {"a.mjs", "javascript"},
       {"a.cjs", "javascript"},    {"a.json", "json"},  {"x/Pipfile.lock", "json"},
       {"a.py", "python"},         {"a.pyw", "python"}, {"a.txt", ""},
-      {"Makefile", ""},           {".c", ""},          {"a.c.bak", ""},        {"dir.c/a", ""},
+      {".c", ""},                 {"a.c.bak", ""},     {"dir.c/a", ""},
       {"a.go", "go"},             {"a.rs", "rust"},    {"a.ts", "typescript"}, {"x/a.d.ts", "typescript"},
       {"a.kt", "kotlin"},         {"a.kts", "kotlin"}, {"a.swift", "swift"},   {"a.lua", "lua"},
       {"Cargo.toml", "toml"},     {"Cargo.lock", "toml"}, {"a.css", "css"},    {"a.cmake", "cmake"},
       {"x/CMakeLists.txt", "cmake"}, {"cmakelists.txt", ""},
+      {"Makefile", "makefile"},   {"d/GNUmakefile", "makefile"}, {"rules.mk", "makefile"}, {"a.sh", "shell"},
+      {"a.bash", "shell"},        {"a.sql", "sql"},    {"a.rb", "ruby"},       {"Rakefile", "ruby"},
+      {"a.pm", "perl"},           {"a.php", "php"},    {"a.yml", "yaml"},      {"a.yaml", "yaml"},
+      {"a.xml", "xml"},           {"a.html", "xml"},   {"a.svg", "xml"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const Syntax* s = shipped_languages().for_path(c.path);
     EXPECT_EQ(c.want, s ? s->name : std::string());
   }
-  EXPECT_EQ("c, cmake, cpp, csharp, css, go, java, javascript, json, kotlin, lua, python, rust, swift, toml, typescript",
+  EXPECT_EQ("c, cmake, cpp, csharp, css, go, java, javascript, json, kotlin, lua, makefile, perl, php, python, "
+            "ruby, rust, shell, sql, swift, toml, typescript, xml, yaml",
             shipped_languages().names());
   EXPECT_EQ(nullptr, shipped_language("auto"));
   EXPECT_EQ(nullptr, shipped_language("C"));

@@ -102,7 +102,8 @@ constexpr platform::OptionHelp kOptions[] = {
     {"--mark-colour=RRGGBB", "the marked lines' background (default ffff99)"},
     {"--syntax=LANG",
      "read the source as LANG: c, cpp, csharp, java, javascript,\n"
-     "json, python, a language of --language-dir, or auto (by the\n"
+     "json, makefile, perl, php, python, ruby, shell, sql, xml,\n"
+     "yaml, a language of --language-dir, or auto (by the\n"
      "source's name or extension; any other keeps the default\n"
      "rules, with a warning). Words are coloured only as whole\n"
      "identifiers in code, never in comments, literals or\n"

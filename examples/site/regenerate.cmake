@@ -70,7 +70,9 @@ run_subst(parts.htm src --all --format=pre -ns -l --number-from=source -m${KEYWO
 foreach(page c:urls.c cpp:traits.hpp csharp:Paths.cs java:Template.java javascript:greet.js
         python:wrap.py
         go:wc.go rust:tokens.rs typescript:cache.ts kotlin:Shapes.kt swift:Stack.swift
-        lua:queue.lua toml:Cargo.toml css:box.css cmake:CMakeLists.txt)
+        lua:queue.lua toml:Cargo.toml css:box.css cmake:CMakeLists.txt
+        shell:backup.sh sql:orders.sql ruby:inventory.rb perl:tally.pl php:greet.php
+        makefile:Makefile yaml:site.yml xml:feed.xml)
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 language)
   list(GET parts 1 source)

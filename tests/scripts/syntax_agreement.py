@@ -43,7 +43,8 @@ try:
     from pygments.lexers import (CLexer, CMakeLexer, CppLexer, CSharpLexer, CssLexer, GoLexer,
                                  JavaLexer, JavascriptLexer, JsonLexer, KotlinLexer, LuaLexer,
                                  PythonLexer, RustLexer, SwiftLexer, TOMLLexer, TypeScriptLexer)
-    from pygments.token import Comment, Name, String
+    from pygments.token import Comment, Keyword, Name, Operator, String
+    import script_languages
 except ImportError:
     print("Pygments not installed (python3-pygments): skipped")
     sys.exit(77)
@@ -79,6 +80,8 @@ def npm_sources(package, work):
 
 
 def corpus(lang, work="syntax-agreement"):
+    if lang in script_languages.LEXERS:
+        return script_languages.corpus(lang)
     globs = {"go": ["/usr/share/go-1.19/src/**/*.go"],
              "rust": ["/usr/share/cargo/registry/**/*.rs"],
              "toml": ["/usr/share/cargo/registry/**/*.toml"],
@@ -108,7 +111,8 @@ def reference_lexer(lang):
     cls = {"c": CLexer, "cpp": CppLexer, "csharp": CSharpLexer, "java": JavaLexer,
            "javascript": JavascriptLexer, "json": JsonLexer, "python": PythonLexer, "go": GoLexer,
            "rust": RustLexer, "typescript": TypeScriptLexer, "kotlin": KotlinLexer, "swift": SwiftLexer,
-           "lua": LuaLexer, "toml": TOMLLexer, "css": CssLexer, "cmake": CMakeLexer}[lang]
+           "lua": LuaLexer, "toml": TOMLLexer, "css": CssLexer, "cmake": CMakeLexer,
+           **script_languages.LEXERS}[lang]
     return cls(stripnl=False, ensurenl=False, stripall=False)
 
 
@@ -167,6 +171,10 @@ def reference_classes(lexer, text):
         end = index + len(value)
         if token in Comment.PreprocFile:
             cls = "s"
+        elif token in String.Doc and isinstance(lexer, script_languages.PhpLexer):
+            cls = "m"  # a /** ... */ doc comment, which PHP reads as a comment
+        elif token in Comment.Preproc and type(lexer) in script_languages.END_PART:
+            cls = "m"  # what follows __END__, which Perl and Ruby never read
         elif token in Comment.Preproc:
             cls = "c"
         elif token in Comment or token in String.Doc and isinstance(lexer, RustLexer):
@@ -174,6 +182,9 @@ def reference_classes(lexer, text):
             # Pygments names documentation strings.
             cls = "m"
         elif token in String or token in Name.Tag and isinstance(lexer, JsonLexer):
+            cls = "s"
+        elif token in Name.Constant and isinstance(lexer, script_languages.YamlLexer):
+            # The lines of a block scalar: its text, a string.
             cls = "s"
         else:
             cls = "c"
@@ -243,6 +254,30 @@ def reference_words(lexer, text, listed, lang):
     return found
 
 
+def keyword_token(token):
+    return token in Keyword or token in Name.Builtin or token in Operator.Word
+
+
+def compare_token_words(lexer, text, ours, listed, lang, data, path, shown, most):
+    """The listed words that Pygments gives a keyword's token (Keyword.*,
+    Name.Builtin.*, Operator.Word) against the runs of 'w' of ours: (both,
+    ours, the reference's)."""
+    fold = lang in script_languages.ANY_CASE
+    theirs = set()
+    for index, token, value in lexer.get_tokens_unprocessed(text):
+        word = value.strip()
+        key = (word.lower() if fold else word).encode("latin-1")
+        if keyword_token(token) and key in listed:
+            start = index + value.index(word)
+            theirs.add((start, start + len(word)))
+    mine = set(m.span() for m in re.finditer("w+", ours))
+    for a, b in sorted(mine ^ theirs)[:max(0, most - len(shown))]:
+        line, source = line_of(data, a)
+        who = "coloured, reference: not" if (a, b) in mine else "not coloured, reference: coloured"
+        shown.append(f"  word {text[a:b]!r} {who}: {path}:{line}: {source}")
+    return len(mine & theirs), len(mine), len(theirs)
+
+
 def our_classes(tool, lang, keywords, files):
     out = subprocess.run([tool, lang, keywords] + files, check=True, capture_output=True).stdout
     result = []
@@ -267,7 +302,7 @@ def main():
     ap.add_argument("--tool", required=True)
     ap.add_argument("--lang", required=True,
                     choices=["c", "cpp", "json", "python", "go", "rust", "typescript", "lua", "toml", "css",
-                             "cmake"])
+                             "cmake"] + list(script_languages.LEXERS))
     ap.add_argument("--work", default="syntax-agreement", help="where fetched sources are kept")
     ap.add_argument("--keywords", required=True)
     ap.add_argument("--files", type=int, default=150, help="how many files to sample")
@@ -279,9 +314,12 @@ def main():
     ap.add_argument("--min-comments", type=float, default=99.95)
     ap.add_argument("--min-literals", type=float, default=0.0)
     ap.add_argument("--show", type=int, default=12)
+    ap.add_argument("--all-there-are", action="store_true",
+                    help="a corpus smaller than the sample is taken whole")
     args = ap.parse_args()
 
     listed = set(open(args.keywords, "rb").read().split())
+    token_words = args.lang in script_languages.LEXERS
     extra = EXTRA.get(args.lang, "").encode()
     ident = re.compile(rb"[A-Za-z0-9_\x80-\xff" + re.escape(extra) + rb"]+")
     files = []
@@ -301,15 +339,18 @@ def main():
     if len(files) < args.files and len(files) >= args.at_least > 0:
         args.files = len(files)
     if len(files) < args.files:
-        print(f"FAILED: {len(files)} {args.lang} files found, fewer than the {args.files} of the "
-              f"sample: install Debian's {PACKAGES[args.lang]}")
-        return 1
+        packages = {**PACKAGES, **script_languages.PACKAGES}
+        if not args.all_there_are or not files:
+            print(f"FAILED: {len(files)} {args.lang} files found, fewer than the {args.files} of the "
+                  f"sample: install Debian's {packages[args.lang]}")
+            return 1
     random.Random(args.seed).shuffle(files)
     files = sorted(files[:args.files])
     ours_all = our_classes(args.tool, args.lang, args.keywords, files)
     lexer = reference_lexer(args.lang)
 
     words_both = words_any = 0
+    word_counts = [0, 0, 0]  # both, ours, the reference's
     comment_both = comment_any = 0
     literal_both = literal_any = 0
     exact_files = 0
@@ -320,7 +361,13 @@ def main():
         assert len(ours) == len(text), f
         ref = reference_bytes(lexer, data, args.lang)
         disagreements = 0
-        for m in ident.finditer(data):
+        if token_words:
+            counts = compare_token_words(lexer, text, ours, listed, args.lang, data, f, shown, args.show)
+            word_counts[0] += counts[0]
+            word_counts[1] += counts[1]
+            word_counts[2] += counts[2]
+            disagreements += counts[1] + counts[2] - 2 * counts[0]
+        for m in ident.finditer(data if not token_words else b""):
             word = m.group()
             a, b = m.start(), m.end()
             coloured = ours[a] == "w"
@@ -366,6 +413,12 @@ def main():
         return 100.0 * a / b if b else 100.0
 
     words = pct(words_both, words_any)
+    if token_words:
+        words_both, words_any = word_counts[0], word_counts[1] + word_counts[2] - word_counts[0]
+        precision, recall = pct(word_counts[0], word_counts[1]), pct(word_counts[0], word_counts[2])
+        print(f"{args.lang}: listed words: precision {word_counts[0]}/{word_counts[1]} = {precision:.3f}%, "
+              f"recall {word_counts[0]}/{word_counts[2]} = {recall:.3f}%")
+        words = min(precision, recall)
     comments = pct(comment_both, comment_any)
     print(f"{args.lang}: {len(files)} files; words agree {words_both}/{words_any} = {words:.3f}%; "
           f"comment bytes {comment_both}/{comment_any} = {comments:.4f}%; "
