@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace splice {
 
@@ -136,20 +137,28 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
 }
 
 // A line's number, which a copy leaves out; with line ids, a link to its line.
-std::string pre_line_number(const RenderOptions& opts, const RenderState& st, int number) {
-  const int width = st.number_width;
-  std::string digits = std::to_string(number);
-  std::string shown(digits.size() < static_cast<std::size_t>(width) ? width - digits.size() : 0, ' ');
-  shown += digits;
+// Written in place: every line of a listing has one.
+void append_pre_line_number(const RenderOptions& opts, const RenderState& st, int number, std::string& out) {
   const bool link = !st.anchor_prefix.empty();
-  std::string tag = link ? "<a href=\"#" + anchor_id(st, number) + "\"" : std::string("<span");
+  if (link) out.append("<a href=\"#").append(anchor_id(st, number)).append("\"");
   if (opts.form.classes) {
-    tag += " class=\"ln\">";
+    out.append(link ? " class=\"ln\">" : "<span class=\"ln\">");
   } else {
-    tag += " style=\"color:#" + attribute_text(opts.comment_colour) +
-           (link ? ";text-decoration:none" : "") + ";user-select:none;-webkit-user-select:none\">";
+    out.append(link ? " style=\"color:#" : "<span style=\"color:#");
+    append_attribute_text(opts.comment_colour, out);
+    if (link) out.append(";text-decoration:none");
+    out.append(";user-select:none;-webkit-user-select:none\">");
   }
-  return tag + shown + (link ? " </a>" : " </span>");
+  // The number padded to its width and the element's end, in one piece.
+  char shown[64];
+  char* const digits_end = std::to_chars(shown + 16, shown + 32, number).ptr;
+  const std::ptrdiff_t n = digits_end - (shown + 16);
+  const std::ptrdiff_t pad = std::clamp<std::ptrdiff_t>(st.number_width - n, 0, 16);
+  char* const begin = shown + 16 - pad;
+  std::fill(begin, shown + 16, ' ');
+  const std::string_view end = link ? " </a>" : " </span>";
+  std::copy(end.begin(), end.end(), digits_end);
+  out.append(begin, static_cast<std::size_t>(digits_end + end.size() - begin));
 }
 
 }  // namespace
@@ -167,7 +176,7 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   }
   ++st.lines_numbered;
   if (opts.form.pre()) {
-    out += pre_line_number(opts, st, st.line_counter);
+    append_pre_line_number(opts, st, st.line_counter, out);
   } else {
     out += "<font color=\"#";
     append_attribute_text(opts.comment_colour, out);
@@ -221,7 +230,12 @@ int last_line_number(std::string_view listing, const RenderState& st) {
 
 void measure_pre_lines(std::string_view listing, const RenderOptions& opts, RenderState& st) {
   if (!opts.form.pre()) return;
-  std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+  std::size_t lines = 1;
+  // memchr finds line ends many bytes at a time.
+  for (const char* p = listing.data(), *end = p + listing.size();
+       p < end && (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p) {
+    ++lines;
+  }
   if (lines > 1 && listing.ends_with('\n')) --lines;
   st.line_limit = lines;
   if (!opts.line_numbers) return;

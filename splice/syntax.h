@@ -146,6 +146,8 @@ class WordTables {
   std::size_t longest_ = 0;
   // Bit L of the entry of byte B: some word of length L (up to 63) begins with B.
   std::uint64_t lengths_[256] = {};
+  // The same by the word's last byte.
+  std::uint64_t last_lengths_[256] = {};
   void note(std::string_view word);
 };
 
