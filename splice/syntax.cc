@@ -506,6 +506,11 @@ class Lexer {
       opens_[c] = opens_[c] || user_first_[c];
       stop_[c] = opens_[c] || ident_[c] || operator_[c] || c == '.';
     }
+    // Inside comments and dead code only these bytes may end them or begin raw HTML.
+    for (const unsigned char c : {'<', '/'}) block_stop_[c] = line_stop_[c] = true;
+    line_stop_['\n'] = true;
+    if (!syntax_.block_close.empty()) block_stop_[static_cast<unsigned char>(syntax_.block_close[0])] = true;
+    if (!syntax_.block_open.empty()) block_stop_[static_cast<unsigned char>(syntax_.block_open[0])] = true;
   }
 
   // Code, token after token, until something else begins or a block of
@@ -902,6 +907,7 @@ class Lexer {
     const auto opener0 = static_cast<unsigned char>(syntax_.block_nests ? opener[0] : closer[0]);
     for (; i < text_.size(); ++i) {
       const unsigned char b = byte(i);
+      if (!block_stop_[b]) continue;
       if (b == closer0 && at(i, closer)) {
         if (block_depth_ == 0) return close_at(i + closer.size());
         --block_depth_;
@@ -921,6 +927,7 @@ class Lexer {
     std::size_t i = pos_;
     for (; i < text_.size(); ++i) {
       const unsigned char b = byte(i);
+      if (!line_stop_[b]) continue;
       if (b == '\n') {
         // As the compiler reads it, a backslash at the line's end carries
         // the comment on to the next line.
@@ -956,6 +963,7 @@ class Lexer {
     std::size_t i = pos_;
     for (; i < text_.size(); ++i) {
       const unsigned char b = byte(i);
+      if (!line_stop_[b]) continue;
       if (b == '\n' && ends_dead_code(i + 1)) {
         close_at(i + 1);
         line_start_ = true;
@@ -1019,6 +1027,8 @@ class Lexer {
   Paint literal_paint_{ByteClass::Literal, {}, {}};  // with State::Literal
   bool escapes_shown_ = false;  // with State::Literal: escapes are runs of their own
   std::array<bool, 256> operator_{};
+  std::array<bool, 256> block_stop_{};  // bytes a block comment's step looks at
+  std::array<bool, 256> line_stop_{};   // bytes a line comment's and dead code's steps look at
   // The token before: a type's name (or any name), a pointer after one, or else.
   enum class Last { Other, Type, Pointer };
   Last last_ = Last::Other;
