@@ -129,7 +129,7 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
   const bool colour_closed = close_mark && colour_open(st);
   if (colour_closed) out += opts.form.end_tag();
   if (close_mark && !opts.form.pre()) out += "</span>";
-  out += opts.line_break;
+  if (!opts.line_break.empty()) out += opts.line_break;
   out += '\n';
   if (close_mark && opts.form.pre()) out += "</span>";
   if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');
@@ -141,8 +141,10 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
 void append_pre_line_number(const RenderOptions& opts, const RenderState& st, int number, std::string& out) {
   const bool link = !st.anchor_prefix.empty();
   if (link) out.append("<a href=\"#").append(anchor_id(st, number)).append("\"");
+  // The start tag goes with the number in one piece where it is always the same.
+  std::string_view start;
   if (opts.form.classes) {
-    out.append(link ? " class=\"ln\">" : "<span class=\"ln\">");
+    start = link ? " class=\"ln\">" : "<span class=\"ln\">";
   } else {
     out.append(link ? " style=\"color:#" : "<span style=\"color:#");
     append_attribute_text(opts.comment_colour, out);
@@ -151,11 +153,13 @@ void append_pre_line_number(const RenderOptions& opts, const RenderState& st, in
   }
   // The number padded to its width and the element's end, in one piece.
   char shown[64];
-  char* const digits_end = std::to_chars(shown + 16, shown + 32, number).ptr;
-  const std::ptrdiff_t n = digits_end - (shown + 16);
-  const std::ptrdiff_t pad = std::clamp<std::ptrdiff_t>(st.number_width - n, 0, 16);
-  char* const begin = shown + 16 - pad;
-  std::fill(begin, shown + 16, ' ');
+  char* const digits_end = std::to_chars(shown + 32, shown + 48, number).ptr;
+  const std::ptrdiff_t n = digits_end - (shown + 32);
+  const std::ptrdiff_t pad = std::clamp<std::ptrdiff_t>(st.number_width - n, 0, 12);
+  char* begin = shown + 32 - pad;
+  std::fill(begin, shown + 32, ' ');
+  begin -= start.size();
+  std::copy(start.begin(), start.end(), begin);
   const std::string_view end = link ? " </a>" : " </span>";
   std::copy(end.begin(), end.end(), digits_end);
   out.append(begin, static_cast<std::size_t>(digits_end + end.size() - begin));

@@ -84,6 +84,13 @@ class HtmlSink {
     const Form* forms = forms_[st_.raw_mode ? 1 : 0];
     const char* p = text_.data() + pos;
     const char* const end = p + n;
+    // Most runs are a short token written as it is: one copy of fixed size,
+    // of which the bytes past the run are written over next.
+    if (n <= 16 && pos + 16 <= text_.size() && all_plain(plain_[st_.raw_mode ? 1 : 0], p, n)) {
+      std::memcpy(room(16), p, 16);
+      used_ += n;
+      return;
+    }
     while (p < end) {
       char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
       char* const o_start = o;
@@ -221,6 +228,11 @@ class HtmlSink {
   };
   Form forms_[2][256];
   bool plain_[2][256] = {};  // the byte is its own form, and no line end
+  static bool all_plain(const bool* plain, const char* p, std::size_t n) {
+    bool all = true;
+    for (std::size_t i = 0; i < n; ++i) all &= plain[static_cast<unsigned char>(p[i])];
+    return all;
+  }
   static bool plain_eight(const bool* plain, const char* p) {
     const auto at = [&](int i) { return plain[static_cast<unsigned char>(p[i])]; };
     return at(0) & at(1) & at(2) & at(3) & at(4) & at(5) & at(6) & at(7);
