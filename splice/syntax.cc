@@ -385,7 +385,12 @@ class Lexer {
 
   // Writes what was taken and not yet written.
   void emit() {
-    if (pos_ > written_) sink_.text(written_, pos_ - written_);
+    // Most calls find nothing taken: the test alone is inline.
+    if (pos_ > written_) return emit_taken();
+    written_ = pos_;
+  }
+  void emit_taken() {
+    sink_.text(written_, pos_ - written_);
     written_ = pos_;
   }
 
