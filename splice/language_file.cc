@@ -102,14 +102,16 @@ class DescriptionParser {
     bool repeats;
     bool (DescriptionParser::*take)(std::string_view field, Words values);
   };
-  static const std::array<Field, 28>& fields() {
-    static const std::array<Field, 28> kFields = {{
+  static const std::array<Field, 30>& fields() {
+    static const std::array<Field, 30> kFields = {{
       {"name", false, &DescriptionParser::take_name},
       {"base", false, &DescriptionParser::take_base},
       {"extensions", false, &DescriptionParser::take_names},
       {"files", false, &DescriptionParser::take_names},
       {"modes", false, &DescriptionParser::take_names},
       {"interpreters", false, &DescriptionParser::take_names},
+      {"claims", true, &DescriptionParser::take_claim},
+      {"claims-skip-if", false, &DescriptionParser::take_claims_skip},
       {"identifier-bytes", false, &DescriptionParser::take_identifier_bytes},
       {"line-comment", true, &DescriptionParser::take_line_comment},
       {"block-comment", false, &DescriptionParser::take_block_comment},
@@ -199,6 +201,8 @@ class DescriptionParser {
     syntax_.file_names.clear();
     syntax_.mode_names.clear();
     syntax_.interpreters.clear();
+    syntax_.claims.clear();
+    syntax_.claims_skip.clear();
     syntax_.keyword_files.clear();
     base_literals_ = !syntax_.literals.empty();
     return true;
@@ -445,6 +449,28 @@ class DescriptionParser {
       return fail("expected one word of signs (no letters, digits or '_') after " + quoted(field));
     }
     (field == "operators" ? syntax_.operators : syntax_.indented_openers) = std::string(values[0]);
+    return true;
+  }
+
+  // "claims .h template <": a ".h" file whose code holds "template <" is this language.
+  bool take_claim(std::string_view, Words values) {
+    if (values.size() < 2 || values[0].size() < 2 || values[0][0] != '.' ||
+        values[0].find_first_of("/\\") != std::string_view::npos ||
+        !std::all_of(values.begin() + 1, values.end(), [](std::string_view v) { return printable_token(v, kLongestToken); })) {
+      return fail("expected an extension (with its dot) and the words of a form after 'claims'");
+    }
+    ContentClaim claim{std::string(values[0]), {}};
+    for (const std::string_view v : values.subspan(1)) claim.form.emplace_back(v);
+    syntax_.claims.push_back(std::move(claim));
+    return true;
+  }
+
+  // "claims-skip-if __cplusplus": code inside "#ifdef __cplusplus" makes no claim.
+  bool take_claims_skip(std::string_view, Words values) {
+    if (values.empty() || !std::all_of(values.begin(), values.end(), is_prefix)) {
+      return fail("expected identifiers after 'claims-skip-if'");
+    }
+    for (const std::string_view v : values) syntax_.claims_skip.emplace_back(v);
     return true;
   }
 

@@ -29,11 +29,14 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name a b\n", "dir/x.lang:1: expected one name of lower-case letters, digits, '_', '+' and '-' after 'name'"},
       {"name auto\n", "dir/x.lang:1: expected a name other than 'auto', which --syntax reads itself"},
       {"name x\ncomment //\n",
-       "dir/x.lang:2: expected a field (name, base, extensions, files, modes, interpreters, identifier-bytes, "
+       "dir/x.lang:2: expected a field (name, base, extensions, files, modes, interpreters, claims, claims-skip-if, "
+       "identifier-bytes, "
        "line-comment, block-comment, string, char, digit-separator, verbatim-identifier, preprocessor, "
        "keywords, operators, decorator, name-after, function-names, keywords-any-case, code-escape, heredoc, "
        "code-between, text-form, label, plain-after, indented-string, end-of-code), got 'comment'"},
       {"name x\nextensions\n", "dir/x.lang:2: expected at least one value after 'extensions'"},
+      {"name x\nclaims .h\n", "dir/x.lang:2: expected an extension (with its dot) and the words of a form after 'claims'"},
+      {"name x\nclaims h ::\n", "dir/x.lang:2: expected an extension (with its dot) and the words of a form after 'claims'"},
       {"name x\nextensions c\n", "dir/x.lang:2: expected extensions that begin with '.', got 'c'"},
       {"name x\nextensions .\n", "dir/x.lang:2: expected extensions that begin with '.', got '.'"},
       {"name x\nfiles a/Makefile\n",

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/file_io.h"
+#include "splice/language_detect.h"
 #include "splice/language_file.h"
 
 namespace splice {
@@ -141,6 +142,48 @@ const Syntax* LanguageSet::for_path(std::string_view path) const {
   return nullptr;
 }
 
+template <typename Fits>
+const Syntax* LanguageSet::first_shown(Fits fits) const {
+  for (const auto& s : languages_) {
+    if (find(s->name) == s.get() && fits(*s)) return s.get();
+  }
+  return nullptr;
+}
+
+const Syntax* LanguageSet::for_source(std::string_view path, std::string_view text) const {
+  if (const std::string mode = mode_line_name(text); !mode.empty()) {
+    const Syntax* s = first_shown([&](const Syntax& l) { return mode_matches(mode, l.mode_names); });
+    if (s) return s;
+  }
+  if (const std::string program = interpreter_name(text); !program.empty()) {
+    const Syntax* s = first_shown([&](const Syntax& l) { return interpreter_matches(program, l.interpreters); });
+    if (s) return s;
+  }
+  const Syntax* named = for_path(path);
+  return named ? claimed(path, text, *named) : nullptr;
+}
+
+// `named`, or the language that claims a form its code holds for the extension of `path`.
+const Syntax* LanguageSet::claimed(std::string_view path, std::string_view text, const Syntax& named) const {
+  const std::string_view name = file_name_of(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return &named;
+  std::string code;  // read once, as the language the extension gives
+  const Syntax* other = first_shown([&](const Syntax& l) {
+    std::vector<std::vector<std::string>> forms;
+    for (const ContentClaim& claim : l.claims) {
+      if (claim.extension == name.substr(dot)) forms.push_back(claim.form);
+    }
+    if (&l == &named || forms.empty()) return false;
+    if (code.empty()) code = code_of(text, named);
+    if (l.claims_skip.empty()) return holds_a_form(code, forms, named.identifier_extra);
+    std::string kept = code;
+    drop_conditionals(kept, l.claims_skip);
+    return holds_a_form(kept, forms, named.identifier_extra);
+  });
+  return other ? other : &named;
+}
+
 std::vector<const Syntax*> LanguageSet::all() const {
   std::vector<const Syntax*> all;
   for (const auto& s : languages_) {
@@ -190,8 +233,8 @@ bool RunLanguages::load(std::string_view syntax, const std::string& language_dir
   return false;
 }
 
-const Syntax* RunLanguages::for_source(std::string_view path) const {
-  return automatic_ ? set_.for_path(path) : chosen_;
+const Syntax* RunLanguages::for_source(std::string_view path, std::string_view text) const {
+  return automatic_ ? set_.for_source(path, text) : chosen_;
 }
 
 }  // namespace splice

@@ -38,6 +38,11 @@ class LanguageSet {
   const Syntax* find(std::string_view name) const;
   // The language of a source file by its name or its extension, or none.
   const Syntax* for_path(std::string_view path) const;
+  // The language of the source at `path` whose bytes are `text`: the one its
+  // mode line names, else its "#!" line's program, else its file name or
+  // extension, where a form of code another language claims for that
+  // extension makes it that language; none when nothing decides.
+  const Syntax* for_source(std::string_view path, std::string_view text) const;
   // The languages, each name once, sorted by name.
   std::vector<const Syntax*> all() const;
   // "c, cpp, csharp, java, javascript, python".
@@ -45,6 +50,11 @@ class LanguageSet {
 
  private:
   const Syntax* load(const std::string& path, LanguageOrigin origin, int depth, LanguageError& error);
+  // The first language that a name or a description read first does not hide
+  // and that `fits`.
+  template <typename Fits>
+  const Syntax* first_shown(Fits fits) const;
+  const Syntax* claimed(std::string_view path, std::string_view text, const Syntax& named) const;
   std::vector<std::unique_ptr<Syntax>> languages_;  // in the order they were read
   std::vector<std::string> paths_;                  // of each, as read
 };
@@ -61,9 +71,10 @@ class RunLanguages {
   // be had.
   bool load(std::string_view syntax, const std::string& language_dir, LanguageError& error,
             std::string_view option = "--syntax=");
-  // The language a listing of the source at `path` is read as: the one asked
-  // for, or with "auto" the one its file name gives; none when none does.
-  const Syntax* for_source(std::string_view path) const;
+  // The language a listing of the source at `path`, whose bytes are `text`,
+  // is read as: the one asked for, or with "auto" the one its text or its file
+  // name gives; none when none does.
+  const Syntax* for_source(std::string_view path, std::string_view text = {}) const;
   bool automatic() const { return automatic_; }
 
  private:

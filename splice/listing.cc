@@ -73,16 +73,20 @@ void warn_of_marks_past_end(const ListingOptions& layout, const Listing& listing
 }
 
 // The language the listing of `source_file` is read as, if any: its passes
-// then mark nothing, and its renderer colours the words.
+// then mark nothing, and its renderer colours the words. `text` is the whole
+// source, before a region or a list of lines cuts it.
 const Syntax* listing_language(const ListingOptions& layout, const std::string& source_file,
-                               Status& status) {
-  const Syntax* language = layout.languages ? layout.languages->for_source(source_file) : nullptr;
+                               std::string_view text) {
+  return layout.languages ? layout.languages->for_source(source_file, text) : nullptr;
+}
+
+void warn_of_no_language(const ListingOptions& layout, const Syntax* language, const std::string& source_file,
+                         Status& status) {
   if (layout.languages && layout.languages->automatic() && !language) {
     status.warning("no language known for '" + platform::native_path(source_file) +
                    (layout.form.markdown() ? "': its code block names none"
                                            : "': --syntax=auto keeps the default rules"));
   }
-  return language;
 }
 
 // Reads the source at `scan` into `listing`, cut where its listing ends;
@@ -128,12 +132,13 @@ std::optional<Listing> make_listing(const Generation& generation, const Template
     return listing;
   }
   listing.text.resize(cut_at_zero(listing.text).size());
+  listing.language = listing_language(layout, scan.source_file, listing.text);
   std::string why;
   if (!lay_out(listing.text, layout, scan.source_file, listing.state, why)) {
     status.error(why);
     return std::nullopt;
   }
-  listing.language = listing_language(layout, scan.source_file, status);
+  warn_of_no_language(layout, listing.language, scan.source_file, status);
   if (!give_renderer(layout, ctx, listing, status)) return std::nullopt;
   ListingOptions source_layout = layout;
   source_layout.syntax = listing.language ? std::string(listing.language->name) : std::string();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace splice {
 
@@ -139,7 +140,7 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
   const bool colour_closed = close_mark && colour_open(st);
   if (colour_closed) out += opts.form.end_tag();
   if (close_mark && !opts.form.pre()) out += "</span>";
-  out += opts.line_break;
+  if (!opts.line_break.empty()) out += opts.line_break;
   out += '\n';
   if (close_mark && opts.form.pre()) out += "</span>";
   if (opts.indent_lines) out.append(static_cast<std::size_t>(indent_width) + 2, ' ');
@@ -147,20 +148,32 @@ void write_line_end(const RenderOptions& opts, int indent_width, RenderState& st
 }
 
 // A line's number, which a copy leaves out; with line ids, a link to its line.
-std::string pre_line_number(const RenderOptions& opts, const RenderState& st, int number) {
-  const int width = st.number_width;
-  std::string digits = std::to_string(number);
-  std::string shown(digits.size() < static_cast<std::size_t>(width) ? width - digits.size() : 0, ' ');
-  shown += digits;
+// Written in place: every line of a listing has one.
+void append_pre_line_number(const RenderOptions& opts, const RenderState& st, int number, std::string& out) {
   const bool link = !st.anchor_prefix.empty();
-  std::string tag = link ? "<a href=\"#" + anchor_id(st, number) + "\"" : std::string("<span");
+  if (link) out.append("<a href=\"#").append(anchor_id(st, number)).append("\"");
+  // The start tag goes with the number in one piece where it is always the same.
+  std::string_view start;
   if (opts.form.classes) {
-    tag += " class=\"ln\">";
+    start = link ? " class=\"ln\">" : "<span class=\"ln\">";
   } else {
-    tag += " style=\"color:#" + attribute_text(opts.comment_colour) +
-           (link ? ";text-decoration:none" : "") + ";user-select:none;-webkit-user-select:none\">";
+    out.append(link ? " style=\"color:#" : "<span style=\"color:#");
+    append_attribute_text(opts.comment_colour, out);
+    if (link) out.append(";text-decoration:none");
+    out.append(";user-select:none;-webkit-user-select:none\">");
   }
-  return tag + shown + (link ? " </a>" : " </span>");
+  // The number padded to its width and the element's end, in one piece.
+  char shown[64];
+  char* const digits_end = std::to_chars(shown + 32, shown + 48, number).ptr;
+  const std::ptrdiff_t n = digits_end - (shown + 32);
+  const std::ptrdiff_t pad = std::clamp<std::ptrdiff_t>(st.number_width - n, 0, 12);
+  char* begin = shown + 32 - pad;
+  std::fill(begin, shown + 32, ' ');
+  begin -= start.size();
+  std::copy(start.begin(), start.end(), begin);
+  const std::string_view end = link ? " </a>" : " </span>";
+  std::copy(end.begin(), end.end(), digits_end);
+  out.append(begin, static_cast<std::size_t>(digits_end + end.size() - begin));
 }
 
 }  // namespace
@@ -178,7 +191,7 @@ void write_line_number(const RenderOptions& opts, RenderState& st, std::string& 
   }
   ++st.lines_numbered;
   if (opts.form.pre()) {
-    out += pre_line_number(opts, st, st.line_counter);
+    append_pre_line_number(opts, st, st.line_counter, out);
   } else {
     out += "<font color=\"#";
     append_attribute_text(opts.comment_colour, out);
@@ -232,7 +245,12 @@ int last_line_number(std::string_view listing, const RenderState& st) {
 
 void measure_pre_lines(std::string_view listing, const RenderOptions& opts, RenderState& st) {
   if (!opts.form.pre()) return;
-  std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+  std::size_t lines = 1;
+  // memchr finds line ends many bytes at a time.
+  for (const char* p = listing.data(), *end = p + listing.size();
+       p < end && (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p) {
+    ++lines;
+  }
   if (lines > 1 && listing.ends_with('\n')) --lines;
   st.line_limit = lines;
   if (!opts.line_numbers) return;

@@ -38,6 +38,15 @@ struct Paint {
   bool merge = false;
 };
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+// Two class names or colours alike: short, and compared often enough that a
+// call to compare them costs more than the loop.
+bool same_key(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 bool is_hex(unsigned char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 
 constexpr ByteClass kKindBytes[kKindCount] = {
@@ -61,6 +70,7 @@ class HtmlSink {
         if (c != '\n') render_char(static_cast<unsigned char>(c), ctx.opts, 0, probe, form);
         forms_[raw][c].length = static_cast<unsigned char>(form.size());
         std::copy(form.begin(), form.end(), forms_[raw][c].bytes);
+        plain_[raw][c] = c != '\n' && form.size() == 1 && form[0] == static_cast<char>(c);
       }
     }
     // The buffer grows as it fills: a short listing gets a small one.
@@ -74,13 +84,30 @@ class HtmlSink {
     const Form* forms = forms_[st_.raw_mode ? 1 : 0];
     const char* p = text_.data() + pos;
     const char* const end = p + n;
+    // Most runs are a short token written as it is: one copy of fixed size,
+    // of which the bytes past the run are written over next.
+    if (n <= 16 && pos + 16 <= text_.size() && all_plain(plain_[st_.raw_mode ? 1 : 0], p, n)) {
+      std::memcpy(room(16), p, 16);
+      used_ += n;
+      return;
+    }
     while (p < end) {
       char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
       char* const o_start = o;
-      for (; p < end && *p != '\n'; ++p) {
+      const bool* plain = plain_[st_.raw_mode ? 1 : 0];
+      while (p < end) {
+        // Eight bytes that are written as they are go in one copy.
+        if (end - p >= 8 && plain_eight(plain, p)) {
+          std::memcpy(o, p, 8);
+          o += 8;
+          p += 8;
+          continue;
+        }
+        if (*p == '\n') break;
         const Form& f = forms[static_cast<unsigned char>(*p)];
         std::memcpy(o, f.bytes, sizeof f.bytes);
         o += f.length;
+        ++p;
       }
       used_ += static_cast<std::size_t>(o - o_start);
       if (p == end) break;
@@ -107,7 +134,7 @@ class HtmlSink {
   void open(const Paint& p) {
     const bool classes = ctx_.opts.form.classes;
     const std::string_view key = classes ? p.name : p.colour;
-    if (close_pending_ && p.merge && open_tag_ && key == tags_[last_].key) {
+    if (close_pending_ && p.merge && open_tag_ && same_key(key, tags_[last_].key)) {
       close_pending_ = false;
       tagged_ = true;
       return;
@@ -173,8 +200,23 @@ class HtmlSink {
     return buffer_.data() + used_;
   }
   void append(std::string_view s) {
-    std::memcpy(room(s.size()), s.data(), s.size());
-    used_ += s.size();
+    char* const o = room(s.size());
+    const char* const p = s.data();
+    const std::size_t n = s.size();
+    // Tags are short: copied in overlapping pieces of fixed size, without a call.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(o, p, 8);
+      std::memcpy(o + n - 8, p + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(o, p, 4);
+      std::memcpy(o + n - 4, p + n - 4, 4);
+    } else if (n > 16 && n <= 32) {
+      std::memcpy(o, p, 16);
+      std::memcpy(o + n - 16, p + n - 16, 16);
+    } else {
+      std::memcpy(o, p, n);
+    }
+    used_ += n;
   }
 
   std::vector<char> buffer_;
@@ -185,6 +227,16 @@ class HtmlSink {
     unsigned char length = 0;
   };
   Form forms_[2][256];
+  bool plain_[2][256] = {};  // the byte is its own form, and no line end
+  static bool all_plain(const bool* plain, const char* p, std::size_t n) {
+    bool all = true;
+    for (std::size_t i = 0; i < n; ++i) all &= plain[static_cast<unsigned char>(p[i])];
+    return all;
+  }
+  static bool plain_eight(const bool* plain, const char* p) {
+    const auto at = [&](int i) { return plain[static_cast<unsigned char>(p[i])]; };
+    return at(0) & at(1) & at(2) & at(3) & at(4) & at(5) & at(6) & at(7);
+  }
   bool tagged_ = false;
   bool close_pending_ = false;  // a run closed; its end tag waits for what comes next
   void flush_close() {
@@ -193,9 +245,9 @@ class HtmlSink {
   }
   // The start tag of a colour or class, kept for the next run that has it.
   const std::string& start_tag(std::string_view key, bool classes) {
-    if (tags_[last_].key != key) {
+    if (!same_key(tags_[last_].key, key)) {
       std::size_t i = 0;
-      while (i < used_tags_ && tags_[i].key != key) ++i;
+      while (i < used_tags_ && !same_key(tags_[i].key, key)) ++i;
       if (i == used_tags_) {
         i = used_tags_ < kTags ? used_tags_++ : (next_evicted_++ % kTags);
         tags_[i].key = key;
@@ -326,7 +378,8 @@ class Lexer {
   enum class State { Code, Block, Line, Pair, Literal, Dead, Heredoc, Outside, Rest };
 
   bool at(std::size_t i, std::string_view s) const {
-    return !s.empty() && text_.substr(std::min(i, text_.size())).starts_with(s);
+    // The first byte decides most tests without a call to compare the rest.
+    return !s.empty() && i < text_.size() && text_[i] == s[0] && text_.substr(i).starts_with(s);
   }
   unsigned char byte(std::size_t i) const { return static_cast<unsigned char>(text_[i]); }
 
@@ -337,7 +390,12 @@ class Lexer {
 
   // Writes what was taken and not yet written.
   void emit() {
-    if (pos_ > written_) sink_.text(written_, pos_ - written_);
+    // Most calls find nothing taken: the test alone is inline.
+    if (pos_ > written_) return emit_taken();
+    written_ = pos_;
+  }
+  void emit_taken() {
+    sink_.text(written_, pos_ - written_);
     written_ = pos_;
   }
 
@@ -472,6 +530,11 @@ class Lexer {
       opens_[c] = opens_[c] || user_first_[c];
       stop_[c] = opens_[c] || ident_[c] || operator_[c] || c == '.';
     }
+    // Inside comments and dead code only these bytes may end them or begin raw HTML.
+    for (const unsigned char c : {'<', '/'}) block_stop_[c] = line_stop_[c] = true;
+    line_stop_['\n'] = true;
+    if (!syntax_.block_close.empty()) block_stop_[static_cast<unsigned char>(syntax_.block_close[0])] = true;
+    if (!syntax_.block_open.empty()) block_stop_[static_cast<unsigned char>(syntax_.block_open[0])] = true;
   }
 
   // Code, token after token, until something else begins or a block of
@@ -691,7 +754,7 @@ class Lexer {
     // "def f", "class C": the next name is a function's or a class's; in
     // "from m import n" only m is a namespace's.
     for (const NameRule& rule : syntax_.name_rules) {
-      if (word != rule.word || (rule.class_name == "nn" && rule_word_ == "from")) continue;
+      if (!same_key(word, rule.word) || (rule.class_name == "nn" && rule_word_ == "from")) continue;
       pending_name_ = &rule;
       rule_word_ = rule.word;
     }
@@ -951,6 +1014,7 @@ class Lexer {
     const auto opener0 = static_cast<unsigned char>(syntax_.block_nests ? opener[0] : closer[0]);
     for (; i < text_.size(); ++i) {
       const unsigned char b = byte(i);
+      if (!block_stop_[b]) continue;
       if (b == closer0 && at(i, closer)) {
         if (block_depth_ == 0) return close_at(i + closer.size());
         --block_depth_;
@@ -970,6 +1034,7 @@ class Lexer {
     std::size_t i = pos_;
     for (; i < text_.size(); ++i) {
       const unsigned char b = byte(i);
+      if (!line_stop_[b]) continue;
       if (b == '\n') {
         // As the compiler reads it, a backslash at the line's end carries
         // the comment on to the next line.
@@ -1005,6 +1070,7 @@ class Lexer {
     std::size_t i = pos_;
     for (; i < text_.size(); ++i) {
       const unsigned char b = byte(i);
+      if (!line_stop_[b]) continue;
       if (b == '\n' && ends_dead_code(i + 1)) {
         close_at(i + 1);
         line_start_ = true;
@@ -1075,6 +1141,8 @@ class Lexer {
   Paint literal_paint_{ByteClass::Literal, {}, {}};  // with State::Literal
   bool escapes_shown_ = false;  // with State::Literal: escapes are runs of their own
   std::array<bool, 256> operator_{};
+  std::array<bool, 256> block_stop_{};  // bytes a block comment's step looks at
+  std::array<bool, 256> line_stop_{};   // bytes a line comment's and dead code's steps look at
   // The token before: a type's name (or any name), a pointer after one, or else.
   enum class Last { Other, Type, Pointer };
   Last last_ = Last::Other;
@@ -1086,6 +1154,7 @@ void WordTables::note(std::string_view word) {
   longest_ = std::max(longest_, word.size());
   if (word.empty()) return;
   lengths_[static_cast<unsigned char>(word[0])] |= std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
+  last_lengths_[static_cast<unsigned char>(word.back())] |= std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
 }
 
 void WordTables::add_keywords(const std::vector<std::string>& words, std::string_view colour, bool types) {
@@ -1111,7 +1180,8 @@ std::optional<std::string_view> WordTables::colour_at(std::string_view text, std
   // Most identifiers are no listed word: a word of this length must begin
   // with this byte before a lookup is worth its hash.
   if (length > longest_ || length == 0 ||
-      !(lengths_[static_cast<unsigned char>(text[begin])] >> std::min<std::size_t>(length, 63) & 1)) {
+      !(lengths_[static_cast<unsigned char>(text[begin])] >> std::min<std::size_t>(length, 63) & 1) ||
+      !(last_lengths_[static_cast<unsigned char>(text[end - 1])] >> std::min<std::size_t>(length, 63) & 1)) {
     return std::nullopt;
   }
   const std::string_view word = text.substr(begin, end - begin);

@@ -86,6 +86,13 @@ struct KeywordFile {
   std::string path;
 };
 
+// A form of code that makes a file of an extension another language gives
+// this language: "template <" in a ".h" file.
+struct ContentClaim {
+  std::string extension;          // with its dot
+  std::vector<std::string> form;  // values side by side or blanks between; "NAME": any identifier
+};
+
 // A language as its description file gives it (docs/language-files.md).
 struct Syntax {
   std::string name;
@@ -93,6 +100,8 @@ struct Syntax {
   std::vector<std::string> file_names;    // whole file names: "Makefile"
   std::vector<std::string> mode_names;    // names an editor's mode line gives it
   std::vector<std::string> interpreters;  // program names of a "#!" line
+  std::vector<ContentClaim> claims;       // files of others' extensions that are this language's
+  std::vector<std::string> claims_skip;   // words of conditionals whose code the claims do not read
   std::string identifier_extra;           // identifier bytes besides letters, digits, '_', 0x80..0xff
   std::string block_open;                 // "/*", or empty
   std::string block_close;
@@ -165,6 +174,8 @@ class WordTables {
   std::size_t longest_ = 0;
   // Bit L of the entry of byte B: some word of length L (up to 63) begins with B.
   std::uint64_t lengths_[256] = {};
+  // The same by the word's last byte.
+  std::uint64_t last_lengths_[256] = {};
   void note(std::string_view word);
 };
 

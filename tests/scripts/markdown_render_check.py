@@ -12,7 +12,7 @@ line range (FILE:A-B), with LF or CR LF line ends. For every page:
 - cmark finds one code block per marker, in order, whose text (its HTML
   entities decoded) equals the source part with its line ends as Markdown
   reads them (CR LF, CR and LF alike) and a line end after its last line;
-- the block's language is the one --syntax=auto gives (c, python, none);
+- the block's language is the one --syntax=auto gives (c or cpp, python, none);
 - the page keeps the template's line ends, and a second run over it in place
   changes no byte.
 Exits 77 (skipped) without cmark, 1 on the first page that fails, naming it.
@@ -29,7 +29,9 @@ import subprocess
 import sys
 
 BLOCK = re.compile(rb'<pre><code(?: class="language-([^"]*)")?>(.*?)</code></pre>', re.S)
-LANGUAGES = {".h": b"c", ".py": b"python", ".txt": None}
+# The languages a code block may name, by the source's extension: a ".h"
+# whose code holds C++'s forms is C++.
+LANGUAGES = {".h": (b"c", b"cpp"), ".py": (b"python",), ".txt": (None,)}
 
 
 def corpus(pattern, count, must_hold):
@@ -134,7 +136,7 @@ def check_page(args, work, rng, sources):
             at = next((i for i, (a, b) in enumerate(zip(got_text, text)) if a != b), min(len(got_text), len(text)))
             return (f"{path}: the block's text differs at byte {at}: "
                     f"{got_text[max(0, at - 20):at + 20]!r} for {text[max(0, at - 20):at + 20]!r}")
-        if (got_language or None) != language:
+        if (got_language or None) not in language:
             return f"{path}: language {got_language!r}, wanted {language!r}"
     return None
 

@@ -1,0 +1,2 @@
+/* vim: set ft=c: */
+class Shape { public: int x; };
