@@ -97,8 +97,8 @@ class DescriptionParser {
     bool repeats;
     bool (DescriptionParser::*take)(std::string_view field, Words values);
   };
-  static const std::array<Field, 19>& fields() {
-    static const std::array<Field, 19> kFields = {{
+  static const std::array<Field, 20>& fields() {
+    static const std::array<Field, 20> kFields = {{
       {"name", false, &DescriptionParser::take_name},
       {"base", false, &DescriptionParser::take_base},
       {"extensions", false, &DescriptionParser::take_names},
@@ -118,6 +118,7 @@ class DescriptionParser {
       {"decorator", false, &DescriptionParser::take_decorator},
       {"name-after", true, &DescriptionParser::take_name_rule},
       {"function-names", false, &DescriptionParser::take_function_names},
+      {"regex", false, &DescriptionParser::take_regex},
     }};
     return kFields;
   }
@@ -282,6 +283,9 @@ class DescriptionParser {
         return fail("expected a string class (s, s1, s2, sb, sc, sd, sh, sx) after '=', got " + quoted(flag));
       }
       (flag[0] == 'c' ? form.class_name : form.doc_class) = std::string(name);
+    } else if (flag.starts_with("interpolation=") || flag.starts_with("format=") ||
+               flag.starts_with("conversion=")) {
+      return take_interpolation_flag(flag, form);
     } else if (flag.starts_with("plain-prefixes=")) {
       const std::optional<std::vector<std::string>> words = comma_list(flag.substr(15));
       if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
@@ -297,14 +301,37 @@ class DescriptionParser {
     } else {
       return fail("expected a flag of " + quoted(field) +
                   " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled, class=, doc=, "
-                  "plain-prefixes=), got " + quoted(flag));
+                  "plain-prefixes=, interpolation=, format=, conversion=), got " + quoted(flag));
     }
+    return true;
+  }
+
+  // "interpolation=${,}": the code between the two is read as code;
+  // "format=:" and "conversion=!" are single signs.
+  bool take_interpolation_flag(std::string_view flag, LiteralForm& form) {
+    const std::string_view value = flag.substr(flag.find('=') + 1);
+    if (flag[0] != 'i') {
+      if (!is_sign(value)) return fail("expected one sign after '=', got " + quoted(flag));
+      (flag[0] == 'f' ? form.format : form.conversion) = value[0];
+      return true;
+    }
+    const std::optional<std::vector<std::string>> words = comma_list(value);
+    if (!words || words->size() != 2 || !printable_token((*words)[0], kLongestToken) ||
+        !printable_token((*words)[1], kLongestToken)) {
+      return fail("expected an opener and a closer after 'interpolation=', got " + quoted(flag));
+    }
+    form.interpolation_open = (*words)[0];
+    form.interpolation_close = (*words)[1];
     return true;
   }
 
   bool add_literal(std::string_view field, const LiteralForm& form) {
     if (form.prefixes.empty() && (!form.bare || form.prefixes_any_case)) {
       return fail("expected 'prefixes=' with 'prefix-only' or 'any-case' in " + quoted(field));
+    }
+    if (form.interpolation_open.empty() ? form.format || form.conversion : form.end != LiteralEnd::Closer) {
+      return fail("expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, in " +
+                  quoted(field));
     }
     // The description's own forms replace those of its base.
     if (base_literals_) syntax_.literals.clear();
@@ -377,6 +404,17 @@ class DescriptionParser {
   bool take_function_names(std::string_view, Words values) {
     if (!values.empty()) return fail("expected nothing after 'function-names'");
     syntax_.function_names = true;
+    return true;
+  }
+
+  // "regex / return typeof": a regular expression opens at '/' where a
+  // value may stand, and after these words.
+  bool take_regex(std::string_view, Words values) {
+    if (values.empty() || !is_sign(values[0]) || !std::all_of(values.begin() + 1, values.end(), is_prefix)) {
+      return fail("expected a sign and words after 'regex'");
+    }
+    syntax_.regex = values[0][0];
+    syntax_.regex_words.assign(values.begin() + 1, values.end());
     return true;
   }
 

@@ -39,6 +39,12 @@ struct LiteralForm {
   std::string class_name = "s";       // its class with --classes: s, s1, s2, sb, sc
   std::string doc_class;              // its class when it stands first on its line: sd
   std::vector<std::string> plain_prefixes;  // prefixes after which a backslash is no escape: r
+  // Code inside the literal: from the opener ("${", "{") to its closer at the
+  // same bracket depth; none when empty.
+  std::string interpolation_open;
+  std::string interpolation_close;
+  char format = 0;      // at the code's own depth it begins a format spec, text up to the closer (':')
+  char conversion = 0;  // it and a letter right before the format or the closer are delimiters ("!r")
 };
 
 // A word after which the next identifier is a name of a kind: "def" a
@@ -80,6 +86,8 @@ struct Syntax {
   bool decorator_dotted = false;          // the name goes on through its dots: @java.lang.Override
   bool function_names = false;            // a name after a type and before '(' is a function's (nf)
   std::vector<NameRule> name_rules;
+  char regex = 0;                        // the byte that opens and closes a regular expression: '/'
+  std::vector<std::string> regex_words;  // words after which it opens one: return, typeof
 };
 
 // The kinds of bytes that keep the text colour unless a colour is asked for
