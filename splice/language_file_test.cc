@@ -31,7 +31,7 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\ncomment //\n",
        "dir/x.lang:2: expected a field (name, base, extensions, files, modes, interpreters, identifier-bytes, "
        "line-comment, block-comment, string, char, digit-separator, verbatim-identifier, preprocessor, "
-       "keywords, operators, decorator, name-after, function-names), got 'comment'"},
+       "keywords, operators, decorator, name-after, function-names, regex), got 'comment'"},
       {"name x\nextensions\n", "dir/x.lang:2: expected at least one value after 'extensions'"},
       {"name x\nextensions c\n", "dir/x.lang:2: expected extensions that begin with '.', got 'c'"},
       {"name x\nextensions .\n", "dir/x.lang:2: expected extensions that begin with '.', got '.'"},
@@ -56,10 +56,30 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nchar '\n", "dir/x.lang:2: expected an opener and a closer after 'char'"},
       {"name x\nstring \" \" single-line\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=), got 'single-line'"},
+       "doubled, class=, doc=, plain-prefixes=, interpolation=, format=, conversion=), got 'single-line'"},
       {"name x\nstring \" quote-run doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=), got 'doubled'"},
+       "doubled, class=, doc=, plain-prefixes=, interpolation=, format=, conversion=), got 'doubled'"},
+      {"name x\nstring ` ` interpolation=${\n",
+       "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=${'"},
+      {"name x\nstring ` ` interpolation=${,},x\n",
+       "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=${,},x'"},
+      {"name x\nstring ` ` interpolation=,}\n",
+       "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=,}'"},
+      {"name x\nstring \" \" interpolation={,} format=::\n",
+       "dir/x.lang:2: expected one sign after '=', got 'format=::'"},
+      {"name x\nstring \" \" interpolation={,} conversion=r\n",
+       "dir/x.lang:2: expected one sign after '=', got 'conversion=r'"},
+      {"name x\nstring \" \" format=:\n",
+       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, "
+       "in 'string'"},
+      {"name x\nstring \"\"\" quote-run interpolation={,}\n",
+       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, "
+       "in 'string'"},
+      {"name x\nregex\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
+      {"name x\nregex re\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
+      {"name x\nregex / return, typeof\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
+      {"name x\nregex /\nregex #\n", "dir/x.lang:3: expected 'regex' once, got it again (first at line 2)"},
       {"name x\nstring \" \" prefixes=L,,u\n",
        "dir/x.lang:2: expected prefixes of letters, digits and '_' after 'prefixes=', got 'prefixes=L,,u'"},
       {"name x\nstring \" \" prefixes=8u\n",
@@ -107,7 +127,10 @@ TEST(LanguageFile, ReadsEveryField) {
       "verbatim-identifier @\n"
       "preprocessor # if-zero headers=include,import\n"
       "keywords k demo.txt\n"
-      "keywords nb demo-builtins.txt\n",
+      "keywords nb demo-builtins.txt\n"
+      "string ` ` interpolation=${,} multi-line\n"
+      "string \" \" interpolation=\\(,) format=: conversion=!\n"
+      "regex / return typeof\n",
       why);
   ASSERT_TRUE(s) << why;
   EXPECT_EQ("demo", s->name);
@@ -121,7 +144,7 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_EQ("{-", s->block_open);
   EXPECT_EQ("-}", s->block_close);
   EXPECT_TRUE(s->block_nests);
-  ASSERT_EQ(4u, s->literals.size());
+  ASSERT_EQ(6u, s->literals.size());
   EXPECT_EQ(LiteralEnd::Delimited, s->literals[0].end);
   EXPECT_FALSE(s->literals[0].bare);
   EXPECT_FALSE(s->literals[0].escapes);
@@ -132,6 +155,16 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_EQ((std::vector<std::string>{"x", "Y"}), s->literals[2].prefixes);
   EXPECT_TRUE(s->literals[3].character);
   EXPECT_TRUE(s->literals[3].escapes);
+  EXPECT_TRUE(s->literals[3].interpolation_open.empty());
+  EXPECT_EQ("${", s->literals[4].interpolation_open);
+  EXPECT_EQ("}", s->literals[4].interpolation_close);
+  EXPECT_EQ(0, s->literals[4].format);
+  EXPECT_EQ("\\(", s->literals[5].interpolation_open);
+  EXPECT_EQ(")", s->literals[5].interpolation_close);
+  EXPECT_EQ(':', s->literals[5].format);
+  EXPECT_EQ('!', s->literals[5].conversion);
+  EXPECT_EQ('/', s->regex);
+  EXPECT_EQ((std::vector<std::string>{"return", "typeof"}), s->regex_words);
   EXPECT_EQ('\'', s->digit_separator);
   EXPECT_EQ('@', s->verbatim_identifier);
   EXPECT_TRUE(s->preprocessor);
