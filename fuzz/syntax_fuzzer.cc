@@ -44,6 +44,8 @@ constexpr std::string_view kClosers[] = {"\"", "'", "*/", "-}", "*)", "\"\"\"", 
 constexpr std::string_view kFlags[] = {"prefix-only", "any-case", "no-escapes", "multi-line", "doubled"};
 constexpr std::string_view kPrefixes[] = {"prefixes=R", "prefixes=u8,L", "prefixes=b,rb,f", "prefixes=x_1"};
 constexpr std::string_view kSigns[] = {"$", "@", "'", "#", "<", "-", "?", "/", "\""};
+constexpr std::string_view kInterpolations[] = {"interpolation=${,}", "interpolation={,}", "interpolation=\\(,)",
+                                                "interpolation={,} format=: conversion=!", "interpolation=\",\""};
 
 template <std::size_t N>
 std::string_view pick(FuzzedDataProvider& in, const std::string_view (&table)[N]) {
@@ -65,6 +67,7 @@ std::string literal_line(FuzzedDataProvider& in) {
     if (flag == "doubled" && end != 0) continue;
     line += " " + std::string(flag);
   }
+  if (end == 0 && in.ConsumeBool()) line += " " + std::string(pick(in, kInterpolations));
   return line + "\n";
 }
 
@@ -81,6 +84,7 @@ std::string random_description(FuzzedDataProvider& in) {
   if (in.ConsumeBool()) text += "digit-separator " + std::string(pick(in, kSigns)) + "\n";
   if (in.ConsumeBool()) text += "verbatim-identifier " + std::string(pick(in, kSigns)) + "\n";
   if (in.ConsumeBool()) text += in.ConsumeBool() ? "preprocessor # if-zero headers=include\n" : "preprocessor #\n";
+  if (in.ConsumeBool()) text += "regex " + std::string(pick(in, kSigns)) + " return typeof\n";
   return text;
 }
 

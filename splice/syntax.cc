@@ -898,7 +898,7 @@ class Lexer {
     if (!syntax_.regex || c != static_cast<unsigned char>(syntax_.regex)) return false;
     const bool value_may_stand = first_on_line_ || regex_may_follow_ ||
                                  (!regex_word_.empty() && listed(syntax_.regex_words, regex_word_, false));
-    if (!value_may_stand) return false;
+    if (!value_may_stand || pos_ < regex_none_before_) return false;
     const std::size_t end = regex_end(pos_);
     if (end == std::string_view::npos) return false;
     pending_name_ = nullptr;
@@ -909,8 +909,10 @@ class Lexer {
   }
 
   // Where the regular expression opened at `p` ends, with its flags; none
-  // when the line ends first (then it was no regular expression) or it is empty.
-  std::size_t regex_end(std::size_t p) const {
+  // when the line ends first (then it was no regular expression) or it is
+  // empty. Every later '/' of a line without a closer is inside a class or
+  // escaped: none of them opens one either, and the line is read once.
+  std::size_t regex_end(std::size_t p) {
     const unsigned char closer = static_cast<unsigned char>(syntax_.regex);
     bool in_class = false;  // inside "[...]" the closer is text
     for (std::size_t i = p + 1; i < text_.size(); ++i) {
@@ -921,12 +923,13 @@ class Lexer {
       } else if (in_class || b == '[') {
         in_class = b != ']';
       } else if (b == closer) {
-        if (i == p + 1) break;
+        if (i == p + 1) return std::string_view::npos;
         ++i;
         while (i < text_.size() && ((byte(i) | 0x20) >= 'a' && (byte(i) | 0x20) <= 'z')) ++i;
         return i;
       }
     }
+    regex_none_before_ = text_.find('\n', p);
     return std::string_view::npos;
   }
 
@@ -1192,6 +1195,7 @@ class Lexer {
   std::array<bool, 256> operator_{};
   bool regex_may_follow_ = true;  // a regular expression may open here
   std::string_view regex_word_;    // the word just before, which may let one open
+  std::size_t regex_none_before_ = 0;  // no regular expression opens before it: the end of a line without one
   std::vector<Frame> frames_;      // the interpolations whose code is being read, innermost last
   std::array<bool, 256> interpolating_stop_{};  // stop_ and opens_ inside an interpolation's code
   std::array<bool, 256> interpolating_opens_{};

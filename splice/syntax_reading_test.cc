@@ -73,6 +73,8 @@ TEST(SyntaxReading, RegexOrDivision) {
       {"javascript", "x = /a\n/ b", "x o{=} o{/}a\no{/} b"},       // a line end: no regex
       {"javascript", "x = /a[/\n]/", "x o{=} o{/}a[o{/}\n]o{/}"},   // an open class too
       {"javascript", "x = /a\\\n/", "x o{=} o{/}a\\\no{/}"},
+      // A line whose regex never closes holds none: its later '/' are all in the class.
+      {"javascript", "x = /[a / b /c/\n/d/", "x o{=} o{/}[a o{/} b o{/}co{/}\ns{/d/}"},
       {"javascript", "x = /* c */ /a/", "x o{=} m{/* c */} s{/a/}"},
       {"javascript", "f(x) /2/ y", "f(x) o{/}d{2}o{/} y"},
   });
