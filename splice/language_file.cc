@@ -286,6 +286,13 @@ class DescriptionParser {
     } else if (flag.starts_with("interpolation=") || flag.starts_with("format=") ||
                flag.starts_with("conversion=")) {
       return take_interpolation_flag(flag, form);
+    } else if (flag.starts_with("placeholders=")) {
+      const std::optional<std::vector<std::string>> words = comma_list(flag.substr(13));
+      const auto known = [](const std::string& w) { return w == "printf" || w == "format"; };
+      if (!words || !std::all_of(words->begin(), words->end(), known)) {
+        return fail("expected 'printf' or 'format' after 'placeholders=', got " + quoted(flag));
+      }
+      for (const std::string& w : *words) (w == "printf" ? form.printf_placeholders : form.format_placeholders) = true;
     } else if (flag.starts_with("plain-prefixes=")) {
       const std::optional<std::vector<std::string>> words = comma_list(flag.substr(15));
       if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
@@ -301,7 +308,7 @@ class DescriptionParser {
     } else {
       return fail("expected a flag of " + quoted(field) +
                   " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled, class=, doc=, "
-                  "plain-prefixes=, interpolation=, format=, conversion=), got " + quoted(flag));
+                  "plain-prefixes=, interpolation=, format=, conversion=, placeholders=), got " + quoted(flag));
     }
     return true;
   }
@@ -332,6 +339,10 @@ class DescriptionParser {
     if (form.interpolation_open.empty() ? form.format || form.conversion : form.end != LiteralEnd::Closer) {
       return fail("expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, in " +
                   quoted(field));
+    }
+    if ((form.printf_placeholders || form.format_placeholders) &&
+        (!form.interpolation_open.empty() || form.end != LiteralEnd::Closer)) {
+      return fail("expected 'placeholders=' with a closer and without 'interpolation=' in " + quoted(field));
     }
     // The description's own forms replace those of its base.
     if (base_literals_) syntax_.literals.clear();

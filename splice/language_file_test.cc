@@ -56,10 +56,12 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nchar '\n", "dir/x.lang:2: expected an opener and a closer after 'char'"},
       {"name x\nstring \" \" single-line\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, interpolation=, format=, conversion=), got 'single-line'"},
+       "doubled, class=, doc=, plain-prefixes=, interpolation=, format=, conversion=, placeholders=), got "
+       "'single-line'"},
       {"name x\nstring \" quote-run doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, interpolation=, format=, conversion=), got 'doubled'"},
+       "doubled, class=, doc=, plain-prefixes=, interpolation=, format=, conversion=, placeholders=), got "
+       "'doubled'"},
       {"name x\nstring ` ` interpolation=${\n",
        "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=${'"},
       {"name x\nstring ` ` interpolation=${,},x\n",
@@ -76,6 +78,10 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nstring \"\"\" quote-run interpolation={,}\n",
        "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, "
        "in 'string'"},
+      {"name x\nstring \" \" placeholders=printf,c\n",
+       "dir/x.lang:2: expected 'printf' or 'format' after 'placeholders=', got 'placeholders=printf,c'"},
+      {"name x\nstring \" \" placeholders=format interpolation={,}\n",
+       "dir/x.lang:2: expected 'placeholders=' with a closer and without 'interpolation=' in 'string'"},
       {"name x\nregex\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
       {"name x\nregex re\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
       {"name x\nregex / return, typeof\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
@@ -130,6 +136,7 @@ TEST(LanguageFile, ReadsEveryField) {
       "keywords nb demo-builtins.txt\n"
       "string ` ` interpolation=${,} multi-line\n"
       "string \" \" interpolation=\\(,) format=: conversion=!\n"
+      "string ' ' placeholders=printf,format\n"
       "regex / return typeof\n",
       why);
   ASSERT_TRUE(s) << why;
@@ -144,7 +151,7 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_EQ("{-", s->block_open);
   EXPECT_EQ("-}", s->block_close);
   EXPECT_TRUE(s->block_nests);
-  ASSERT_EQ(6u, s->literals.size());
+  ASSERT_EQ(7u, s->literals.size());
   EXPECT_EQ(LiteralEnd::Delimited, s->literals[0].end);
   EXPECT_FALSE(s->literals[0].bare);
   EXPECT_FALSE(s->literals[0].escapes);
@@ -163,6 +170,9 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_EQ(")", s->literals[5].interpolation_close);
   EXPECT_EQ(':', s->literals[5].format);
   EXPECT_EQ('!', s->literals[5].conversion);
+  EXPECT_FALSE(s->literals[5].printf_placeholders);
+  EXPECT_TRUE(s->literals[6].printf_placeholders);
+  EXPECT_TRUE(s->literals[6].format_placeholders);
   EXPECT_EQ('/', s->regex);
   EXPECT_EQ((std::vector<std::string>{"return", "typeof"}), s->regex_words);
   EXPECT_EQ('\'', s->digit_separator);

@@ -841,8 +841,8 @@ class Lexer {
     const std::array<unsigned char, 2> delimiters = interpolation_firsts(form);
     while (i < text_.size()) {
       const unsigned char b = byte(i);
-      if ((b == delimiters[0] || b == delimiters[1]) && !form.interpolation_open.empty()) {
-        const std::size_t next = interpolation_in_text(i);
+      if ((b == delimiters[0] || b == delimiters[1]) && delimiters[0]) {
+        const std::size_t next = form.interpolation_open.empty() ? placeholder(i) : interpolation_in_text(i);
         if (next == std::string_view::npos) return;
         if (next != i) {
           i = next;
@@ -964,7 +964,13 @@ class Lexer {
     std::swap(opens_, interpolating_opens_);
   }
 
+  // The first bytes of what may stand in a literal's text besides escapes:
+  // an interpolation's opener and closer, or placeholders.
   static std::array<unsigned char, 2> interpolation_firsts(const LiteralForm& form) {
+    if (form.printf_placeholders || form.format_placeholders) {
+      return {static_cast<unsigned char>(form.printf_placeholders ? '%' : '{'),
+              static_cast<unsigned char>(form.format_placeholders ? '{' : '%')};
+    }
     if (form.interpolation_open.empty()) return {0, 0};
     return {static_cast<unsigned char>(form.interpolation_open[0]),
             static_cast<unsigned char>(form.interpolation_close[0])};
@@ -998,6 +1004,81 @@ class Lexer {
     pop_frame();
     sink_.open(literal_paint_);
     return i + close.size();
+  }
+
+  // A placeholder at `i` of a literal's text, of the class si (not in a
+  // docstring): where the text goes on, `i` when none stands there.
+  std::size_t placeholder(std::size_t i) {
+    const bool percent = byte(i) == '%';
+    if (percent ? !form_->printf_placeholders : !form_->format_placeholders) return i;
+    const std::size_t end = percent ? printf_end(i) : format_end(i);
+    if (end == i) return !percent && at(i + 1, "{") ? i + 2 : i;  // "{{" is text
+    const Paint paint = kind_paint(Kind::Interpolation, "si");
+    if (literal_paint_.cls == ByteClass::Doc || !sink_.shows(paint)) return end;
+    delimiter_in_text(i, end, paint);
+    sink_.open(literal_paint_);
+    return end;
+  }
+
+  // Where the placeholder "%(name)#-08.3lf" at `i` ends; `i` when none stands there.
+  std::size_t printf_end(std::size_t i) const {
+    std::size_t j = i + 1;
+    const auto skip = [&](std::string_view bytes) {
+      while (j < text_.size() && bytes.find(text_[j]) != std::string_view::npos) ++j;
+    };
+    if (at(j, "(")) {
+      const std::size_t name_end = identifier_end(j + 1);
+      if (name_end == j + 1 || !at(name_end, ")")) return i;
+      j = name_end + 1;
+    }
+    skip("-#0 +");
+    if (at(j, "*")) ++j; else skip("0123456789");
+    if (at(j, ".*")) {
+      j += 2;
+    } else if (at(j, ".") && j + 1 < text_.size() && is_digit(byte(j + 1))) {
+      ++j;
+      skip("0123456789");
+    }
+    if (j < text_.size() && std::string_view("hlL").find(text_[j]) != std::string_view::npos) ++j;
+    const bool conversion = j < text_.size() && std::string_view("EFGXcdefgiorsaux%").find(text_[j]) != std::string_view::npos;
+    return conversion ? j + 1 : i;
+  }
+
+  // Where the placeholder "{0.name[k]!r:>8.2f}" at `i` ends; `i` when none stands there.
+  std::size_t format_end(std::size_t i) const {
+    std::size_t j = i + 1;
+    const auto skip = [&](std::string_view bytes, std::size_t most) {
+      for (; most > 0 && j < text_.size() && bytes.find(text_[j]) != std::string_view::npos; --most) ++j;
+    };
+    const bool named = j < text_.size() && ident_[byte(j)];
+    for (j = identifier_end(j); named && j + 1 < text_.size();) {
+      const std::size_t key_end = byte(j) == '[' ? text_.find_first_of("]\n", j + 2) : std::string_view::npos;
+      if (byte(j) == '.' && ident_[byte(j + 1)]) {
+        j = identifier_end(j + 1);
+      } else if (key_end != std::string_view::npos && byte(key_end) == ']' && byte(j + 1) != ']') {
+        j = key_end + 1;
+      } else {
+        break;
+      }
+    }
+    if (at(j, "!") && j + 1 < text_.size() && std::string_view("sra").find(text_[j + 1]) != std::string_view::npos) j += 2;
+    if (at(j, ":")) {
+      ++j;
+      const std::string_view align = "<>=^";
+      if (j + 1 < text_.size() && text_[j] != '\n' && align.find(text_[j + 1]) != std::string_view::npos) j += 2;
+      else skip(align, 1);
+      skip("-+ ", 1);
+      skip("#", 1);
+      skip("0", 1);
+      skip("0123456789", std::string_view::npos);
+      skip(",", 1);
+      if (at(j, ".") && j + 1 < text_.size() && is_digit(byte(j + 1))) {
+        ++j;
+        skip("0123456789", std::string_view::npos);
+      }
+      skip("EFGXbcdefgnosx%", 1);
+    }
+    return at(j, "}") ? j + 1 : i;
   }
 
   // The literal's text up to `i`, then the bytes up to `end` as a run of

@@ -91,7 +91,7 @@ TEST(SyntaxReading, Interpolations) {
       {"javascript", "`${'}'}` /x/", "s{`}i{${}s{'}'}i{}}s{`} o{/}xo{/}"},
       {"javascript", "`\\${x} $ {y} }}`", "s{`}e{\\$}s{{x} $ {y} }}`}"},
       {"javascript", "`${/}/}`", "s{`}i{${}s{/}/}i{}}s{`}"},
-      {"python", "f\"{x}\" '{x}' b'{x}'", "s{f\"}i{{}xi{}}s{\"} s{'{x}'} s{b'{x}'}"},
+      {"python", "f\"{x}\" '{x}' b'{x}'", "s{f\"}i{{}xi{}}s{\"} s{'}i{{x}}s{'} s{b'}i{{x}}s{'}"},
       {"python", "f\"{{x}} {y}\"", "s{f\"}e{{{}s{x}e{}}}s{ }i{{}yi{}}s{\"}"},
       {"python", "f\"{x!r:>{w}}\"", "s{f\"}i{{}xi{!r:}s{>}i{{}wi{}}}s{\"}"},
       {"python", "f\"{a!=b} {d[1:2]} {x:3d}\"", "s{f\"}i{{}ao{!=}bi{}}s{ }i{{}d[d{1}:d{2}]i{}}s{ }i{{}xi{:}s{3d}i{}}s{\"}"},
@@ -102,6 +102,10 @@ TEST(SyntaxReading, Interpolations) {
       {"csharp", "$\"a{x,5:F2}b{{c}}\"", "s{$\"a}i{{}x,d{5}i{:}s{F2}i{}}s{b}e{{{}s{c}e{}}}s{\"}"},
       {"csharp", "$@\"{y}\"\"{z}\" @$\"{ \"q\" }\"", "s{$@\"}i{{}yi{}}s{\"\"}i{{}zi{}}s{\"} s{@$\"}i{{} s{\"q\"} i{}}s{\"}"},
       {"csharp", "@\"{x}\" \"{x}\"", "s{@\"{x}\"} s{\"{x}\"}"},
+      // Placeholders of Python's other strings, as Pygments marks them; none in a docstring.
+      {"python", "x = '%s %(n)-8.2f %% {0.a[k]!r:>8.2f} {} {{}} %z {x' % y",
+       "x o{=} s{'}i{%s}s{ }i{%(n)-8.2f}s{ }i{%%}s{ }i{{0.a[k]!r:>8.2f}}s{ }i{{}}s{ {{}} %z {x'} o{%} y"},
+      {"python", "'''%s'''\n  x = b'%d'", "D{'''%s'''}\n  x o{=} s{b'}i{%d}s{'}"},
   });
 }
 
