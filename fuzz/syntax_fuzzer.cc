@@ -46,6 +46,8 @@ constexpr std::string_view kFlags[] = {"prefix-only", "any-case", "no-escapes", 
 constexpr std::string_view kBlockFlags[] = {"", " nested", " level==", " level=#"};
 constexpr std::string_view kPrefixes[] = {"prefixes=R", "prefixes=u8,L", "prefixes=b,rb,f", "prefixes=x_1"};
 constexpr std::string_view kSigns[] = {"$", "@", "'", "#", "<", "-", "?", "/", "\""};
+constexpr std::string_view kInterpolations[] = {"interpolation=${,}", "interpolation={,}", "interpolation=\\(,)",
+                                                "interpolation={,} format=: conversion=!", "interpolation=\",\""};
 
 template <std::size_t N>
 std::string_view pick(FuzzedDataProvider& in, const std::string_view (&table)[N]) {
@@ -70,6 +72,7 @@ std::string literal_line(FuzzedDataProvider& in) {
     if (closer_only && end != 0) continue;
     line += " " + std::string(flag);
   }
+  if (end == 0 && in.ConsumeBool()) line += " " + std::string(pick(in, kInterpolations));
   return line + "\n";
 }
 
@@ -107,6 +110,7 @@ std::string random_description(FuzzedDataProvider& in) {
   if (in.ConsumeBool()) text += "verbatim-identifier " + std::string(pick(in, kSigns)) + "\n";
   if (in.ConsumeBool()) text += in.ConsumeBool() ? "preprocessor # if-zero headers=include\n" : "preprocessor #\n";
   add_script_fields(in, text);
+  if (in.ConsumeBool()) text += "regex " + std::string(pick(in, kSigns)) + " return typeof\n";
   return text;
 }
 

@@ -102,8 +102,8 @@ class DescriptionParser {
     bool repeats;
     bool (DescriptionParser::*take)(std::string_view field, Words values);
   };
-  static const std::array<Field, 30>& fields() {
-    static const std::array<Field, 30> kFields = {{
+  static const std::array<Field, 31>& fields() {
+    static const std::array<Field, 31> kFields = {{
       {"name", false, &DescriptionParser::take_name},
       {"base", false, &DescriptionParser::take_base},
       {"extensions", false, &DescriptionParser::take_names},
@@ -134,6 +134,7 @@ class DescriptionParser {
       {"plain-after", false, &DescriptionParser::take_plain_after},
       {"indented-string", false, &DescriptionParser::take_operators},
       {"end-of-code", false, &DescriptionParser::take_end_word},
+      {"regex", false, &DescriptionParser::take_regex},
     }};
     return kFields;
   }
@@ -358,29 +359,71 @@ class DescriptionParser {
     } else if (flag == "word-start" || (flag.starts_with("after=") && signs(flag.substr(6)))) {
       form.word_start = true;
       if (flag != "word-start") form.after = std::string(flag.substr(6));
-    } else if (flag.starts_with("plain-prefixes=")) {
-      const std::optional<std::vector<std::string>> words = comma_list(flag.substr(15));
-      if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
-        return fail("expected prefixes after 'plain-prefixes=', got " + quoted(flag));
-      }
-      form.plain_prefixes = *words;
-    } else if (flag.starts_with("prefixes=")) {
-      const std::optional<std::vector<std::string>> words = comma_list(flag.substr(9));
-      if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
-        return fail("expected prefixes of letters, digits and '_' after 'prefixes=', got " + quoted(flag));
-      }
-      form.prefixes = *words;
+    } else if (flag.starts_with("interpolation=") || flag.starts_with("format=") ||
+               flag.starts_with("conversion=")) {
+      return take_interpolation_flag(flag, form);
+    } else if (flag.starts_with("placeholders=") || flag.starts_with("plain-prefixes=") ||
+               flag.starts_with("prefixes=")) {
+      return take_list_flag(flag, form);
     } else {
       return fail("expected a flag of " + quoted(field) +
                   " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled, class=, doc=, "
-                  "plain-prefixes=, fence=, level=, short, word-start, after=), got " + quoted(flag));
+                  "plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+                  "conversion=, placeholders=), got " + quoted(flag));
     }
+    return true;
+  }
+
+  // "prefixes=u8,L", "plain-prefixes=r", "placeholders=printf,format": lists of words.
+  bool take_list_flag(std::string_view flag, LiteralForm& form) {
+    const std::string_view name = flag.substr(0, flag.find('=') + 1);
+    const std::optional<std::vector<std::string>> words = comma_list(flag.substr(name.size()));
+    if (name == "placeholders=") {
+      const auto known = [](const std::string& w) { return w == "printf" || w == "format"; };
+      if (!words || !std::all_of(words->begin(), words->end(), known)) {
+        return fail("expected 'printf' or 'format' after 'placeholders=', got " + quoted(flag));
+      }
+      for (const std::string& w : *words) (w == "printf" ? form.printf_placeholders : form.format_placeholders) = true;
+      return true;
+    }
+    if (!words || !std::all_of(words->begin(), words->end(), is_prefix)) {
+      return fail(name == "prefixes=" ? "expected prefixes of letters, digits and '_' after 'prefixes=', got " + quoted(flag)
+                                      : "expected prefixes after 'plain-prefixes=', got " + quoted(flag));
+    }
+    (name == "prefixes=" ? form.prefixes : form.plain_prefixes) = *words;
+    return true;
+  }
+
+  // "interpolation=${,}": the code between the two is read as code;
+  // "format=:" and "conversion=!" are single signs.
+  bool take_interpolation_flag(std::string_view flag, LiteralForm& form) {
+    const std::string_view value = flag.substr(flag.find('=') + 1);
+    if (flag[0] != 'i') {
+      if (!is_sign(value)) return fail("expected one sign after '=', got " + quoted(flag));
+      (flag[0] == 'f' ? form.format : form.conversion) = value[0];
+      return true;
+    }
+    const std::optional<std::vector<std::string>> words = comma_list(value);
+    if (!words || words->size() != 2 || !printable_token((*words)[0], kLongestToken) ||
+        !printable_token((*words)[1], kLongestToken)) {
+      return fail("expected an opener and a closer after 'interpolation=', got " + quoted(flag));
+    }
+    form.interpolation_open = (*words)[0];
+    form.interpolation_close = (*words)[1];
     return true;
   }
 
   bool add_literal(std::string_view field, const LiteralForm& form) {
     if (form.prefixes.empty() && (!form.bare || form.prefixes_any_case)) {
       return fail("expected 'prefixes=' with 'prefix-only' or 'any-case' in " + quoted(field));
+    }
+    if (form.interpolation_open.empty() ? form.format || form.conversion : form.end != LiteralEnd::Closer) {
+      return fail("expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, in " +
+                  quoted(field));
+    }
+    if ((form.printf_placeholders || form.format_placeholders) &&
+        (!form.interpolation_open.empty() || form.end != LiteralEnd::Closer)) {
+      return fail("expected 'placeholders=' with a closer and without 'interpolation=' in " + quoted(field));
     }
     // The description's own forms replace those of its base.
     if (base_literals_) syntax_.literals.clear();
@@ -477,6 +520,17 @@ class DescriptionParser {
   bool take_function_names(std::string_view, Words values) {
     if (!values.empty()) return fail("expected nothing after 'function-names'");
     syntax_.function_names = true;
+    return true;
+  }
+
+  // "regex / return typeof": a regular expression opens at '/' where a
+  // value may stand, and after these words.
+  bool take_regex(std::string_view, Words values) {
+    if (values.empty() || !is_sign(values[0]) || !std::all_of(values.begin() + 1, values.end(), is_prefix)) {
+      return fail("expected a sign and words after 'regex'");
+    }
+    syntax_.regex = values[0][0];
+    syntax_.regex_words.assign(values.begin() + 1, values.end());
     return true;
   }
 

@@ -33,7 +33,7 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
        "identifier-bytes, "
        "line-comment, block-comment, string, char, digit-separator, verbatim-identifier, preprocessor, "
        "keywords, operators, decorator, name-after, function-names, keywords-any-case, code-escape, heredoc, "
-       "code-between, text-form, label, plain-after, indented-string, end-of-code), got 'comment'"},
+       "code-between, text-form, label, plain-after, indented-string, end-of-code, regex), got 'comment'"},
       {"name x\nextensions\n", "dir/x.lang:2: expected at least one value after 'extensions'"},
       {"name x\nclaims .h\n", "dir/x.lang:2: expected an extension (with its dot) and the words of a form after 'claims'"},
       {"name x\nclaims h ::\n", "dir/x.lang:2: expected an extension (with its dot) and the words of a form after 'claims'"},
@@ -76,10 +76,12 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
        "dir/x.lang:2: expected an opener and a closer, 'delimited', 'quote-run', 'paired' or 'word' after 'string'"},
       {"name x\nstring ' ' after=[a\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'after=[a'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+       "conversion=, placeholders=), got 'after=[a'"},
       {"name x\nstring q paired doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'doubled'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+       "conversion=, placeholders=), got 'doubled'"},
       {"name x\nheredoc\n", "dir/x.lang:2: expected an opener of signs after 'heredoc'"},
       {"name x\nheredoc EOF\n", "dir/x.lang:2: expected an opener of signs after 'heredoc'"},
       {"name x\nheredoc << marks=-a\n",
@@ -108,10 +110,36 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nchar '\n", "dir/x.lang:2: expected an opener and a closer after 'char'"},
       {"name x\nstring \" \" single-line\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'single-line'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+       "conversion=, placeholders=), got 'single-line'"},
       {"name x\nstring \" quote-run doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'doubled'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+       "conversion=, placeholders=), got 'doubled'"},
+      {"name x\nstring ` ` interpolation=${\n",
+       "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=${'"},
+      {"name x\nstring ` ` interpolation=${,},x\n",
+       "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=${,},x'"},
+      {"name x\nstring ` ` interpolation=,}\n",
+       "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=,}'"},
+      {"name x\nstring \" \" interpolation={,} format=::\n",
+       "dir/x.lang:2: expected one sign after '=', got 'format=::'"},
+      {"name x\nstring \" \" interpolation={,} conversion=r\n",
+       "dir/x.lang:2: expected one sign after '=', got 'conversion=r'"},
+      {"name x\nstring \" \" format=:\n",
+       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, "
+       "in 'string'"},
+      {"name x\nstring \"\"\" quote-run interpolation={,}\n",
+       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, "
+       "in 'string'"},
+      {"name x\nstring \" \" placeholders=printf,c\n",
+       "dir/x.lang:2: expected 'printf' or 'format' after 'placeholders=', got 'placeholders=printf,c'"},
+      {"name x\nstring \" \" placeholders=format interpolation={,}\n",
+       "dir/x.lang:2: expected 'placeholders=' with a closer and without 'interpolation=' in 'string'"},
+      {"name x\nregex\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
+      {"name x\nregex re\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
+      {"name x\nregex / return, typeof\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
+      {"name x\nregex /\nregex #\n", "dir/x.lang:3: expected 'regex' once, got it again (first at line 2)"},
       {"name x\nstring \" \" prefixes=L,,u\n",
        "dir/x.lang:2: expected prefixes of letters, digits and '_' after 'prefixes=', got 'prefixes=L,,u'"},
       {"name x\nstring \" \" prefixes=8u\n",
@@ -137,10 +165,12 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
        "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'level=', got 'level=a'"},
       {"name x\nstring \" delimited fence=#\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'fence=#'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+       "conversion=, placeholders=), got 'fence=#'"},
       {"name x\nstring \"\"\" quote-run short\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
-       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=), got 'short'"},
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+       "conversion=, placeholders=), got 'short'"},
       {"name x\nblock-comment --[ ] level=\n",
        "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'level=', got 'level='"},
       {"name x\nblock-comment --[ ] level== nested\n",
@@ -177,7 +207,11 @@ TEST(LanguageFile, ReadsEveryField) {
       "verbatim-identifier @\n"
       "preprocessor # if-zero headers=include,import\n"
       "keywords k demo.txt\n"
-      "keywords nb demo-builtins.txt\n",
+      "keywords nb demo-builtins.txt\n"
+      "string ` ` interpolation=${,} multi-line\n"
+      "string \" \" interpolation=\\(,) format=: conversion=!\n"
+      "string ' ' placeholders=printf,format\n"
+      "regex / return typeof\n",
       why);
   ASSERT_TRUE(s) << why;
   EXPECT_EQ("demo", s->name);
@@ -192,7 +226,7 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_EQ("-}", s->block_close);
   EXPECT_TRUE(s->block_nests);
   EXPECT_EQ(0, s->block_level);
-  ASSERT_EQ(6u, s->literals.size());
+  ASSERT_EQ(9u, s->literals.size());
   EXPECT_EQ(LiteralEnd::Delimited, s->literals[0].end);
   EXPECT_FALSE(s->literals[0].bare);
   EXPECT_FALSE(s->literals[0].escapes);
@@ -208,6 +242,19 @@ TEST(LanguageFile, ReadsEveryField) {
   EXPECT_FALSE(s->literals[4].short_body);
   EXPECT_EQ('=', s->literals[5].level);
   EXPECT_TRUE(s->literals[5].short_body);
+  EXPECT_TRUE(s->literals[3].interpolation_open.empty());
+  EXPECT_EQ("${", s->literals[6].interpolation_open);
+  EXPECT_EQ("}", s->literals[6].interpolation_close);
+  EXPECT_EQ(0, s->literals[6].format);
+  EXPECT_EQ("\\(", s->literals[7].interpolation_open);
+  EXPECT_EQ(")", s->literals[7].interpolation_close);
+  EXPECT_EQ(':', s->literals[7].format);
+  EXPECT_EQ('!', s->literals[7].conversion);
+  EXPECT_FALSE(s->literals[7].printf_placeholders);
+  EXPECT_TRUE(s->literals[8].printf_placeholders);
+  EXPECT_TRUE(s->literals[8].format_placeholders);
+  EXPECT_EQ('/', s->regex);
+  EXPECT_EQ((std::vector<std::string>{"return", "typeof"}), s->regex_words);
   EXPECT_EQ('\'', s->digit_separator);
   EXPECT_EQ('@', s->verbatim_identifier);
   EXPECT_TRUE(s->preprocessor);

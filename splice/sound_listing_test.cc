@@ -147,6 +147,8 @@ constexpr std::string_view kLiteralBits[] = {
     "'", "\"", "'''", "\"\"\"", "`", "R\"x(", ")x\"", "@\"", "$\"", "$@\"", "\\", "\\\n",
     "#if 0\n", "#endif\n", "\n#include <", "u8\"", "rb'", "1'000", "${", "\"\"\"\"",
     "r#\"", "\"#", "br##\"", "#\"", "[[", "]]", "[==[", "]==]", "--[[", "--[=[", "#[[", "'a", "b'", "0..",
+    // regular expressions and interpolations, closed or not
+    "= /", "/", "[/", "f\"{", "F'''{", "{", "}", "{{", "!r:", "$\"{", "`${`", "return /",
 };
 
 // One of the shipped languages' names.

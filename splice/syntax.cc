@@ -340,6 +340,7 @@ class Lexer {
     outside_ = !syntax.code_between.empty();
     byte_tables();
     stop_tables();
+    interpolation_tables();
     for (const LiteralForm& form : syntax.literals) {
       for (const std::string& prefix : form.prefixes) longest_prefix_ = std::max(longest_prefix_, prefix.size());
     }
@@ -556,9 +557,11 @@ class Lexer {
     if (!stop_[c]) return plain_text();
     if (raw_html() || open_comment()) return;
     if (c == '\n') return line_end();
+    if (!frames_.empty() && interpolation_code(c)) return;
     const bool directive = line_start_ && c == '#' && syntax_.preprocessor;
     line_start_ = false;
     if (directive) return preprocessor_directive();
+    if (regex_literal(c)) return;
     if (code_escape(c) || open_heredoc(c) || indented_string(c) || verbatim_identifier(c) || decorator(c) ||
         open_literal(pos_, pos_, {}) || word_or_number(c) ||
         operator_run(c)) {
@@ -609,6 +612,7 @@ class Lexer {
     const std::string_view run = text_.substr(pos_, end - pos_);
     const bool pointer = run == "&" || run.find_first_not_of('*') == std::string_view::npos;
     last_ = pointer && last_ != Last::Other ? Last::Pointer : Last::Other;
+    after(true);
     code_to(Kind::Operator, "o", end);
     return true;
   }
@@ -659,6 +663,7 @@ class Lexer {
         break;
       }
     }
+    after_punctuation(pos_, end);
     text_to(end);
   }
 
@@ -737,6 +742,7 @@ class Lexer {
 
   void identifier() {
     const std::size_t end = identifier_end(pos_);
+    after_word(pos_, end);
     // A literal's prefix is no word: u8"..", rb'..', R"x(..)x".
     if (end - pos_ <= longest_prefix_ && end < text_.size() && quote_[byte(end)] &&
         open_literal(pos_, end, text_.substr(pos_, end - pos_))) {
@@ -797,6 +803,7 @@ class Lexer {
     }
     pending_name_ = nullptr;
     last_ = Last::Other;
+    after(false);
     code_to(Kind::Number, number_class(pos_, end, hex, fraction), end);
   }
 
@@ -858,6 +865,7 @@ class Lexer {
       std::size_t open_end = opener + form.opener.size();
       if (!literal_closer(form, opener, open_end) || !literal_shape(form, opener, open_end)) continue;
       form_ = &form;
+      after(false);
       pos_ = start;
       pending_name_ = nullptr;
       last_ = Last::Other;
@@ -982,8 +990,17 @@ class Lexer {
       return;
     }
     std::size_t i = pos_;
+    const std::array<unsigned char, 2> delimiters = interpolation_firsts(form);
     while (i < text_.size()) {
       const unsigned char b = byte(i);
+      if ((b == delimiters[0] || b == delimiters[1]) && delimiters[0]) {
+        const std::size_t next = form.interpolation_open.empty() ? placeholder(i) : interpolation_in_text(i);
+        if (next == std::string_view::npos) return;
+        if (next != i) {
+          i = next;
+          continue;
+        }
+      }
       if (b == '\\' && form.escapes) {
         i = escapes_shown_ ? escape(i) : i + 2;
       } else if (at(i, closer_)) {
@@ -992,15 +1009,294 @@ class Lexer {
           continue;
         }
         close_at(i + closer_.size());
+        end_spec();
         return;
       } else if (b == '\n' && form.one_line) {
         close_at(i);
+        end_spec();
         return;
       } else {
         ++i;
       }
     }
     write_to(text_.size());
+  }
+
+  // Regular expression literals: a regex opener where a value may stand
+  // (first on a line, after an operator, an opening bracket, punctuation or
+  // a word of the language's list) opens one; after a name, a number, a
+  // literal, ')' or ']' it divides.
+  void after(bool regex_may_follow) {
+    regex_may_follow_ = regex_may_follow;
+    regex_word_ = {};
+  }
+
+  void after_word(std::size_t begin, std::size_t end) {
+    regex_may_follow_ = false;
+    regex_word_ = text_.substr(begin, end - begin);
+  }
+
+  // Code punctuation: what may follow its last byte that is no blank.
+  void after_punctuation(std::size_t begin, std::size_t end) {
+    if (!syntax_.regex) return;
+    for (std::size_t i = end; i > begin; --i) {
+      const unsigned char b = byte(i - 1);
+      if (is_blank(b) || b == '\r') continue;
+      return after(b != ')' && b != ']');
+    }
+  }
+
+  bool regex_literal(unsigned char c) {
+    if (!syntax_.regex || c != static_cast<unsigned char>(syntax_.regex)) return false;
+    const bool value_may_stand = first_on_line_ || regex_may_follow_ ||
+                                 (!regex_word_.empty() && listed(syntax_.regex_words, regex_word_, false));
+    if (!value_may_stand || pos_ < regex_none_before_) return false;
+    const std::size_t end = regex_end(pos_);
+    if (end == std::string_view::npos) return false;
+    pending_name_ = nullptr;
+    last_ = Last::Other;
+    after(false);
+    paint_to({ByteClass::Literal, colours_.string_colour, "sr"}, end);
+    return true;
+  }
+
+  // Where the regular expression opened at `p` ends, with its flags; none
+  // when the line ends first (then it was no regular expression) or it is
+  // empty. Every later '/' of a line without a closer is inside a class or
+  // escaped: none of them opens one either, and the line is read once.
+  std::size_t regex_end(std::size_t p) {
+    const unsigned char closer = static_cast<unsigned char>(syntax_.regex);
+    bool in_class = false;  // inside "[...]" the closer is text
+    for (std::size_t i = p + 1; i < text_.size(); ++i) {
+      const unsigned char b = byte(i);
+      if (b == '\n' || (b == '\\' && (i + 1 == text_.size() || byte(i + 1) == '\n'))) break;
+      if (b == '\\') {
+        ++i;
+      } else if (in_class || b == '[') {
+        in_class = b != ']';
+      } else if (b == closer) {
+        if (i == p + 1) return std::string_view::npos;
+        ++i;
+        while (i < text_.size() && ((byte(i) | 0x20) >= 'a' && (byte(i) | 0x20) <= 'z')) ++i;
+        return i;
+      }
+    }
+    regex_none_before_ = text_.find('\n', p);
+    return std::string_view::npos;
+  }
+
+  // Interpolations: the code inside a literal's interpolation is read as
+  // code until the closer at its own bracket depth; a frame keeps the
+  // literal to go back to, so that literals and interpolations nest.
+  struct Frame {
+    const LiteralForm* form;
+    std::string closer;
+    Paint paint;
+    bool escapes_shown;
+    int depth = 0;      // brackets opened in its code and not yet closed
+    bool spec = false;  // its format spec is being read, as the literal's text
+  };
+
+  // While code is read inside an interpolation, brackets, closers, formats
+  // and conversions stop plain text; the tables are swapped in and out.
+  void interpolation_tables() {
+    interpolating_stop_ = stop_;
+    interpolating_opens_ = opens_;
+    for (const LiteralForm& form : syntax_.literals) {
+      if (form.interpolation_open.empty()) continue;
+      const char bytes[] = {'(', ')', '[', ']', '{', '}', form.interpolation_close[0], form.format, form.conversion};
+      for (const char c : bytes) {
+        if (c) interpolating_stop_[static_cast<unsigned char>(c)] = interpolating_opens_[static_cast<unsigned char>(c)] = true;
+      }
+    }
+  }
+
+  void swap_tables() {
+    std::swap(stop_, interpolating_stop_);
+    std::swap(opens_, interpolating_opens_);
+  }
+
+  // The first bytes of what may stand in a literal's text besides escapes:
+  // an interpolation's opener and closer, or placeholders.
+  static std::array<unsigned char, 2> interpolation_firsts(const LiteralForm& form) {
+    if (form.printf_placeholders || form.format_placeholders) {
+      return {static_cast<unsigned char>(form.printf_placeholders ? '%' : '{'),
+              static_cast<unsigned char>(form.format_placeholders ? '{' : '%')};
+    }
+    if (form.interpolation_open.empty()) return {0, 0};
+    return {static_cast<unsigned char>(form.interpolation_open[0]),
+            static_cast<unsigned char>(form.interpolation_close[0])};
+  }
+
+  // In an interpolating literal's text at `i`: a one-byte opener or closer
+  // written twice is that byte; the opener opens code; in a format spec the
+  // closer ends the interpolation. Where the text goes on: `i` when nothing
+  // of these stands there, none when code begins.
+  std::size_t interpolation_in_text(std::size_t i) {
+    const std::string& open = form_->interpolation_open;
+    const std::string& close = form_->interpolation_close;
+    const bool spec = !frames_.empty() && frames_.back().spec;
+    const bool doubles = open.size() == 1 && close.size() == 1;
+    if (doubles && ((at(i, open) && at(i + 1, open)) || (!spec && at(i, close) && at(i + 1, close)))) {
+      if (!escapes_shown_) return i + 2;
+      delimiter_in_text(i, i + 2, kind_paint(Kind::Escape, "se"));
+      sink_.open(literal_paint_);
+      return i + 2;
+    }
+    if (at(i, open)) {
+      delimiter_in_text(i, i + open.size(), kind_paint(Kind::Interpolation, "si"));
+      if (frames_.empty()) swap_tables();
+      frames_.push_back({form_, closer_, literal_paint_, escapes_shown_});
+      state_ = State::Code;
+      after(true);
+      return std::string_view::npos;
+    }
+    if (!spec || !at(i, close)) return i;
+    delimiter_in_text(i, i + close.size(), kind_paint(Kind::Interpolation, "si"));
+    pop_frame();
+    sink_.open(literal_paint_);
+    return i + close.size();
+  }
+
+  // A placeholder at `i` of a literal's text, of the class si (not in a
+  // docstring): where the text goes on, `i` when none stands there.
+  std::size_t placeholder(std::size_t i) {
+    const bool percent = byte(i) == '%';
+    if (percent ? !form_->printf_placeholders : !form_->format_placeholders) return i;
+    const std::size_t end = percent ? printf_end(i) : format_end(i);
+    if (end == i) return !percent && at(i + 1, "{") ? i + 2 : i;  // "{{" is text
+    const Paint paint = kind_paint(Kind::Interpolation, "si");
+    if (literal_paint_.cls == ByteClass::Doc || !sink_.shows(paint)) return end;
+    delimiter_in_text(i, end, paint);
+    sink_.open(literal_paint_);
+    return end;
+  }
+
+  // Where the placeholder "%(name)#-08.3lf" at `i` ends; `i` when none stands there.
+  std::size_t printf_end(std::size_t i) const {
+    std::size_t j = i + 1;
+    const auto skip = [&](std::string_view bytes) {
+      while (j < text_.size() && bytes.find(text_[j]) != std::string_view::npos) ++j;
+    };
+    if (at(j, "(")) {
+      const std::size_t name_end = identifier_end(j + 1);
+      if (name_end == j + 1 || !at(name_end, ")")) return i;
+      j = name_end + 1;
+    }
+    skip("-#0 +");
+    if (at(j, "*")) ++j; else skip("0123456789");
+    if (at(j, ".*")) {
+      j += 2;
+    } else if (at(j, ".") && j + 1 < text_.size() && is_digit(byte(j + 1))) {
+      ++j;
+      skip("0123456789");
+    }
+    if (j < text_.size() && std::string_view("hlL").find(text_[j]) != std::string_view::npos) ++j;
+    const bool conversion = j < text_.size() && std::string_view("EFGXcdefgiorsaux%").find(text_[j]) != std::string_view::npos;
+    return conversion ? j + 1 : i;
+  }
+
+  // Where the placeholder "{0.name[k]!r:>8.2f}" at `i` ends; `i` when none stands there.
+  std::size_t format_end(std::size_t i) const {
+    std::size_t j = i + 1;
+    const auto skip = [&](std::string_view bytes, std::size_t most) {
+      for (; most > 0 && j < text_.size() && bytes.find(text_[j]) != std::string_view::npos; --most) ++j;
+    };
+    const bool named = j < text_.size() && ident_[byte(j)];
+    for (j = identifier_end(j); named && j + 1 < text_.size();) {
+      const std::size_t key_end = byte(j) == '[' ? text_.find_first_of("]\n", j + 2) : std::string_view::npos;
+      if (byte(j) == '.' && ident_[byte(j + 1)]) {
+        j = identifier_end(j + 1);
+      } else if (key_end != std::string_view::npos && byte(key_end) == ']' && byte(j + 1) != ']') {
+        j = key_end + 1;
+      } else {
+        break;
+      }
+    }
+    if (at(j, "!") && j + 1 < text_.size() && std::string_view("sra").find(text_[j + 1]) != std::string_view::npos) j += 2;
+    if (at(j, ":")) {
+      ++j;
+      const std::string_view align = "<>=^";
+      if (j + 1 < text_.size() && text_[j] != '\n' && align.find(text_[j + 1]) != std::string_view::npos) j += 2;
+      else skip(align, 1);
+      skip("-+ ", 1);
+      skip("#", 1);
+      skip("0", 1);
+      skip("0123456789", std::string_view::npos);
+      skip(",", 1);
+      if (at(j, ".") && j + 1 < text_.size() && is_digit(byte(j + 1))) {
+        ++j;
+        skip("0123456789", std::string_view::npos);
+      }
+      skip("EFGXbcdefgnosx%", 1);
+    }
+    return at(j, "}") ? j + 1 : i;
+  }
+
+  // The literal's text up to `i`, then the bytes up to `end` as a run of
+  // `paint`: all of it written.
+  void delimiter_in_text(std::size_t i, std::size_t end, const Paint& paint) {
+    write_to(i);
+    emit();
+    sink_.close();
+    paint_to(paint, end);
+    emit();
+  }
+
+  void pop_frame() {
+    frames_.pop_back();
+    if (frames_.empty()) swap_tables();
+  }
+
+  // A literal that ends inside its format spec ends the interpolation too.
+  void end_spec() {
+    if (!frames_.empty() && frames_.back().spec) pop_frame();
+  }
+
+  // In an interpolation's code at pos_: brackets counted, and at its own
+  // depth the closer, a conversion or a format. False when none stands there.
+  bool interpolation_code(unsigned char c) {
+    Frame& f = frames_.back();
+    if (f.depth == 0 && interpolation_end(c)) return true;
+    if (c == '(' || c == '[' || c == '{') {
+      ++f.depth;
+    } else if ((c == ')' || c == ']' || c == '}') && f.depth > 0) {
+      --f.depth;
+    } else {
+      return false;
+    }
+    pending_name_ = nullptr;
+    last_ = Last::Other;
+    line_start_ = false;
+    after(c != ')' && c != ']');
+    text_to(pos_ + 1);
+    return true;
+  }
+
+  // "!r" before the closer or the format; the closer goes back to the
+  // literal's text, the format into its spec.
+  bool interpolation_end(unsigned char c) {
+    const LiteralForm& form = *frames_.back().form;
+    std::size_t end = pos_;
+    if (form.conversion && c == static_cast<unsigned char>(form.conversion) && end + 2 < text_.size() &&
+        ((byte(end + 1) | 0x20) >= 'a' && (byte(end + 1) | 0x20) <= 'z')) {
+      end += 2;
+    }
+    const bool closes = at(end, form.interpolation_close);
+    if (!closes && !(form.format && end < text_.size() && byte(end) == static_cast<unsigned char>(form.format))) {
+      return false;
+    }
+    paint_to(kind_paint(Kind::Interpolation, "si"), end + (closes ? form.interpolation_close.size() : 1));
+    Frame& f = frames_.back();
+    form_ = f.form;
+    closer_ = f.closer;
+    literal_paint_ = f.paint;
+    escapes_shown_ = f.escapes_shown;
+    if (closes) pop_frame();
+    else f.spec = true;
+    after(false);
+    open(literal_paint_, State::Literal);
+    return true;
   }
 
   // Inside a comment the own closer ends it, and raw HTML works as in code;
@@ -1143,6 +1439,12 @@ class Lexer {
   std::array<bool, 256> operator_{};
   std::array<bool, 256> block_stop_{};  // bytes a block comment's step looks at
   std::array<bool, 256> line_stop_{};   // bytes a line comment's and dead code's steps look at
+  bool regex_may_follow_ = true;  // a regular expression may open here
+  std::string_view regex_word_;    // the word just before, which may let one open
+  std::size_t regex_none_before_ = 0;  // no regular expression opens before it: the end of a line without one
+  std::vector<Frame> frames_;      // the interpolations whose code is being read, innermost last
+  std::array<bool, 256> interpolating_stop_{};  // stop_ and opens_ inside an interpolation's code
+  std::array<bool, 256> interpolating_opens_{};
   // The token before: a type's name (or any name), a pointer after one, or else.
   enum class Last { Other, Type, Pointer };
   Last last_ = Last::Other;

@@ -47,6 +47,14 @@ struct LiteralForm {
   bool short_body = false;   // it holds one character or one escape, else it is no literal: 'a' not 'a
   bool word_start = false;            // it opens only at a line's start, after a blank or after `after`
   std::string after;                  // YAML's "don't" holds no literal, "['a']" does
+  // Code inside the literal: from the opener ("${", "{") to its closer at the
+  // same bracket depth; none when empty.
+  std::string interpolation_open;
+  std::string interpolation_close;
+  char format = 0;      // at the code's own depth it begins a format spec, text up to the closer (':')
+  char conversion = 0;  // it and a letter right before the format or the closer are delimiters ("!r")
+  bool printf_placeholders = false;  // "%s", "%(name)-8.2f" in its text are interpolations
+  bool format_placeholders = false;  // "{}", "{0.name!r:>8}" in its text are interpolations
 };
 
 // A here-document: after the opener a word, maybe quoted; the lines after
@@ -134,6 +142,8 @@ struct Syntax {
   char label = 0;                         // an identifier right before this byte is a literal: Ruby's key:
   std::vector<std::string> plain_after;   // a word right after one of these is no keyword: x.class, $x->class
   std::string end_word;                   // alone on its line, this word ends the code: the rest is a comment (__END__)
+  char regex = 0;                        // the byte that opens and closes a regular expression: '/'
+  std::vector<std::string> regex_words;  // words after which it opens one: return, typeof
 };
 
 // What a listed word is coloured with.

@@ -88,15 +88,15 @@ const LexCase kLiteralCases[] = {
     {"java", "\"\"\"\n  if \"q\" \\\"\"\"\n  \"\"\" int", "s{\"\"\"\n  if \"q\" \\\"\"\"\n  \"\"\"} w{int}"},
     {"java", "'\\'' \"a\\\"\" int", "s{'\\''} s{\"a\\\"\"} w{int}"},
     {"csharp", "@\"a\"\"if\\\" int", "s{@\"a\"\"if\\\"} w{int}"},
-    {"csharp", "$\"{x} if\" @$\"\\\" $@\"if\" int", "s{$\"{x} if\"} s{@$\"\\\"} s{$@\"if\"} w{int}"},
+    {"csharp", "$\"{x} if\" @$\"\\\" $@\"if\" int", "s{$\"}{x}s{ if\"} s{@$\"\\\"} s{$@\"if\"} w{int}"},
     {"csharp", "\"\"\"\nif \"\" \"\n\"\"\" int \"\"\"\"a\"\"\"\" if",
      "s{\"\"\"\nif \"\" \"\n\"\"\"} w{int} s{\"\"\"\"a\"\"\"\"} w{if}"},
     {"csharp", "@class @if if", "@class @if w{if}"},  // verbatim identifiers are names
-    {"javascript", "`a ${if} \\` //`int", "s{`a ${if} \\` //`}w{int}"},
+    {"javascript", "`a ${if} \\` //`int", "s{`a }${w{if}}s{ \\` //`}w{int}"},
     {"javascript", "'a\\'' \"b\" $if if", "s{'a\\''} s{\"b\"} $if w{if}"},
-    {"javascript", "x = a / 2 / if", "x = a / 2 / w{if}"},  // no regular expressions
+    {"javascript", "x = a / 2 / if", "x = a / 2 / w{if}"},  // division after a name and a number
     {"python", "'''a\n' if\n''' int \"\"\"\"\"\" if", "s{'''a\n' if\n'''} w{int} s{\"\"\"\"\"\"} w{if}"},
-    {"python", "rb'\\'' Rb\"x\" f'{if}' U'a' int", "s{rb'\\''} s{Rb\"x\"} s{f'{if}'} s{U'a'} w{int}"},
+    {"python", "rb'\\'' Rb\"x\" f'{if}' U'a' int", "s{rb'\\''} s{Rb\"x\"} s{f'}{w{if}}s{'} s{U'a'} w{int}"},
     {"python", "r'\\' if' bu'x'", "s{r'\\' if'} bus{'x'}"},
     {"python", "'#' if \"//\"", "s{'#'} w{if} s{\"//\"}"},
     {"python", "'open\nif", "s{'open}\nw{if}"},
@@ -134,7 +134,7 @@ const LexCase kLiteralCases[] = {
     {"css", "a::after { content: '/* if */'; font-family: \"in\" } /* for */ in-for",
      "a::after { content: s{'/* if */'}; font-family: s{\"in\"} } m{/* for */} in-for"},
     {"typescript", "let s: string = `a ${x}` + 'if' // in\nif",
-     "let s: string = s{`a ${x}`} + s{'if'} m{// in}\nw{if}"},
+     "let s: string = s{`a }${x}s{`} + s{'if'} m{// in}\nw{if}"},
 };
 
 TEST(SyntaxLexer, LiteralForms) {

@@ -47,6 +47,7 @@ constexpr ThemeRow kRows[] = {
     {"k4", "005f87", "e3b341"},  {"g1", "a0007a", "ff9bce"},  {"g2", "5c5c00", "7ee787"},
     {"s", "a31515", "a5d6ff"},   {"s1", "a31515", "a5d6ff"},  {"s2", "a31515", "a5d6ff"},
     {"sd", "a31515", "a5d6ff"},  {"se", "9a4a00", "79c0ff"},  {"si", "0550ae", "ffa198"},
+    {"sr", "a31515", "a5d6ff"},
     {"m", "067d4f", "79c0ff"},   {"mi", "067d4f", "79c0ff"},  {"mf", "067d4f", "79c0ff"},
     {"mh", "067d4f", "79c0ff"},  {"nb", "6a1b9a", "ffa657"},  {"nf", "795e26", "d2a8ff"},
     {"nc", "1f6f85", "ffa657"},  {"nn", "1f6f85", "ffa657"},  {"nd", "6b6b00", "e3b341"},
@@ -86,7 +87,7 @@ void add_language_colours(const ListingStyle& style, const ListingOptions& listi
     for (const char* c : {"c1", "cm"}) given.push_back({c, style.comment_colour, "-q" + style.comment_colour});
   }
   if (!listing.string_colour.empty()) {
-    for (const char* c : {"s1", "s2", "sb", "sc", "sd", "cpf"}) {
+    for (const char* c : {"s1", "s2", "sb", "sc", "sd", "sr", "cpf"}) {
       given.push_back({c, listing.string_colour, "--string-colour=" + listing.string_colour});
     }
   }

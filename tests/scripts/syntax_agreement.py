@@ -28,7 +28,8 @@ directive word) and Comment.PreprocFile (an include's file name: literal);
 String.* is literal (and in JSON a member's name, Name.Tag, which is a
 string by the language's grammar); the rest is code. Pygments keeps a macro's body in one
 Comment.Preproc token, so this script splits its "..." and '...' literals
-out itself.
+out itself. Pygments' C# lexer keeps an interpolated string ($"a{x}b") whole,
+though the compiler reads the code in its braces: this script reads it as code.
 """
 
 import argparse
@@ -207,6 +208,8 @@ def reference_classes(lexer, text):
             directive_pending = False
     for start in directives:
         preproc_literals(text, start, line_end(text, start), classes)
+    if isinstance(lexer, CSharpLexer):
+        csharp_interpolations(lexer, text, classes)
     return classes
 
 
@@ -228,6 +231,63 @@ def reference_bytes(lexer, data, lang):
                 out.extend(cls * len(ch.encode("utf-8", "surrogatepass")))
             return out
     return reference_classes(lexer, data.decode("latin-1"))
+def csharp_interpolations(lexer, text, classes):
+    """The code in the braces of C#'s $"...", $@"..." and @$"...": code, with
+    the "..." literals inside it literals; "{{" is a brace of the text, and a
+    format after ':' is text too. Pygments ends the literal at a quote inside
+    the braces: the text is read again from the opener."""
+    done = 0
+    for index, token, value in lexer.get_tokens_unprocessed(text):
+        if index < done or token not in String:
+            continue
+        opener = next((o for o in ('$@"', '@$"', '$"') if value.startswith(o)), None)
+        if opener:
+            done = interpolated(text, index + len(opener), "@" in opener, classes)
+
+
+def interpolated(text, i, verbatim, classes):
+    """Reads the interpolated literal whose text begins at `i`; where it ends."""
+    while i < len(text):
+        c = text[i]
+        if text.startswith("{{", i) or text.startswith("}}", i) or (c == "\\" and not verbatim):
+            i += 2
+        elif c == '"' and not (verbatim and text.startswith('""', i)):
+            return i + 1
+        elif c == '"':
+            i += 2
+        elif c == "{":
+            i = interpolation_code(text, i, classes)
+        elif c == "\n" and not verbatim:
+            return i
+        else:
+            i += 1
+    return i
+
+
+def interpolation_code(text, i, classes):
+    """The braces' code from the '{' at `i` to its '}': where it ends."""
+    depth = 0
+    while i < len(text):
+        c = text[i]
+        if c == '"':
+            j = i + 1
+            while j < len(text) and text[j] not in '"\n':
+                j += 2 if text[j] == "\\" else 1
+            classes[i:j + 1] = "s" * len(classes[i:j + 1])
+            i = j + 1
+            continue
+        classes[i] = "c"
+        depth += {"{": 1, "}": -1}.get(c, 0)
+        i += 1
+        if depth == 0:
+            return i
+        if depth == 1 and c == ":":
+            j = text.find("}", i)
+            j = len(text) - 1 if j < 0 else j
+            classes[i:j] = "s" * (j - i)
+            classes[j] = "c"
+            return j + 1
+    return i
 
 
 def reference_words(lexer, text, listed, lang):

@@ -1,0 +1,131 @@
+// Regular expression literals and interpolations, read as their languages
+// read them: each case the bytes' kinds, every kind told apart.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "splice/marking.h"
+#include "splice/syntax.h"
+#include "splice/testing/shipped_languages.h"
+
+namespace splice {
+namespace {
+
+// The listing with each run of bytes of one kind other than code wrapped in
+// its class letter and braces: "w{return} s{/a/g}".
+std::string annotate(std::string_view text, std::string_view classes) {
+  std::string out;
+  char open = 'c';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (classes[i] != open) {
+      if (open != 'c') out += '}';
+      open = classes[i];
+      if (open != 'c') (out += open) += '{';
+    }
+    out += text[i];
+  }
+  if (open != 'c') out += '}';
+  return out;
+}
+
+struct ReadCase {
+  const char* lang;
+  const char* text;
+  const char* want;  // w keyword, s literal, i interpolation, e escape, o operator, d number, m comment
+};
+
+void check_kinds(const std::vector<ReadCase>& cases) {
+  WordTables words;
+  words.add_keywords({"return", "typeof", "case", "this", "null", "if", "in", "var", "None"}, "0000ff");
+  const RenderOptions opts;
+  const DelimiterTable delimiters;
+  const MarkupContext ctx{opts, delimiters, 0};
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lang << ": \"" << c.text << '"');
+    const Syntax* syntax = testing_support::shipped_language(c.lang);
+    ASSERT_NE(nullptr, syntax);
+    const std::string kinds = classify_kinds(c.text, *syntax, {words, {}}, ctx);
+    EXPECT_EQ(c.want, annotate(c.text, kinds));
+  }
+}
+
+// The token before a '/' tells a regular expression from a division.
+TEST(SyntaxReading, RegexOrDivision) {
+  check_kinds({
+      {"javascript", "f(x) / 2 / y", "f(x) o{/} d{2} o{/} y"},
+      {"javascript", "a / b / c", "a o{/} b o{/} c"},
+      {"javascript", "a[1] / 2 / b", "a[d{1}] o{/} d{2} o{/} b"},
+      {"javascript", "this / 2 / null / 3 /", "w{this} o{/} d{2} o{/} w{null} o{/} d{3} o{/}"},
+      {"javascript", "`a` / 2 / 'b' / 3 /", "s{`a`} o{/} d{2} o{/} s{'b'} o{/} d{3} o{/}"},
+      {"javascript", "return /a b/g.test(s)", "w{return} s{/a b/g}.test(s)"},
+      {"javascript", "typeof /x/; case /y/i:", "w{typeof} s{/x/}; w{case} s{/y/i}o{:}"},
+      {"javascript", "x = /[/]a\\/b/; y", "x o{=} s{/[/]a\\/b/}; y"},
+      {"javascript", "x = /re/g; // note", "x o{=} s{/re/g}; m{// note}"},
+      {"javascript", "x = /\"|'/g;  // note", "x o{=} s{/\"|'/g};  m{// note}"},
+      {"javascript", "(/a/, [/b/], {c: /d/}, !/e/)", "(s{/a/}, [s{/b/}], {co{:} s{/d/}}, o{!}s{/e/})"},
+      {"javascript", "a && /b/ || c ? /d/ : /e/", "a o{&&} s{/b/} o{||} c o{?} s{/d/} o{:} s{/e/}"},
+      {"javascript", "} /a/; /b/", "} s{/a/}; s{/b/}"},
+      {"javascript", "/^#/.test(s)\n  /x/", "s{/^#/}.test(s)\n  s{/x/}"},
+      {"javascript", "x = a\n/ 2 /", "x o{=} a\ns{/ 2 /}"},  // first on its line
+      {"javascript", "x = a\n/ 2", "x o{=} a\no{/} d{2}"},        // no closer on its line
+      {"javascript", "x = /a\n/ b", "x o{=} o{/}a\no{/} b"},       // a line end: no regex
+      {"javascript", "x = /a[/\n]/", "x o{=} o{/}a[o{/}\n]o{/}"},   // an open class too
+      {"javascript", "x = /a\\\n/", "x o{=} o{/}a\\\no{/}"},
+      // A line whose regex never closes holds none: its later '/' are all in the class.
+      {"javascript", "x = /[a / b /c/\n/d/", "x o{=} o{/}[a o{/} b o{/}co{/}\ns{/d/}"},
+      {"javascript", "x = /* c */ /a/", "x o{=} m{/* c */} s{/a/}"},
+      {"javascript", "f(x) /2/ y", "f(x) o{/}d{2}o{/} y"},
+  });
+}
+
+// The code inside an interpolation is code, nested to any depth; brackets
+// inside it are counted, so that the closer at its own depth ends it.
+TEST(SyntaxReading, Interpolations) {
+  check_kinds({
+      {"javascript", "`a${if}b`", "s{`a}i{${}w{if}i{}}s{b`}"},
+      {"javascript", "`${ {a:1}.a }`", "s{`}i{${} {ao{:}d{1}}.a i{}}s{`}"},
+      {"javascript", "`a${`b${c + `d${1}`}`}e`",
+       "s{`a}i{${}s{`b}i{${}c o{+} s{`d}i{${}d{1}i{}}s{`}i{}}s{`}i{}}s{e`}"},
+      {"javascript", "`${'}'}` /x/", "s{`}i{${}s{'}'}i{}}s{`} o{/}xo{/}"},
+      {"javascript", "`\\${x} $ {y} }}`", "s{`}e{\\$}s{{x} $ {y} }}`}"},
+      {"javascript", "`${/}/}`", "s{`}i{${}s{/}/}i{}}s{`}"},
+      {"python", "f\"{x}\" '{x}' b'{x}'", "s{f\"}i{{}xi{}}s{\"} s{'}i{{x}}s{'} s{b'}i{{x}}s{'}"},
+      {"python", "f\"{{x}} {y}\"", "s{f\"}e{{{}s{x}e{}}}s{ }i{{}yi{}}s{\"}"},
+      {"python", "f\"{x!r:>{w}}\"", "s{f\"}i{{}xi{!r:}s{>}i{{}wi{}}}s{\"}"},
+      {"python", "f\"{a!=b} {d[1:2]} {x:3d}\"", "s{f\"}i{{}ao{!=}bi{}}s{ }i{{}d[d{1}:d{2}]i{}}s{ }i{{}xi{:}s{3d}i{}}s{\"}"},
+      {"python", "f\"{f'{f\"{1}\"}'}\"",
+       "s{f\"}i{{}s{f'}i{{}s{f\"}i{{}d{1}i{}}s{\"}i{}}s{'}i{}}s{\"}"},
+      {"python", "Rf'{a}\\d' fR\"{None}\" F'''{x\n}'''", "s{Rf'}i{{}ai{}}s{\\d'} s{fR\"}i{{}w{None}i{}}s{\"} s{F'''}i{{}x\ni{}}s{'''}"},
+      {"python", "f'{x:{'", "s{f'}i{{}xi{:{}s{'}"},  // left open inside
+      {"csharp", "$\"a{x,5:F2}b{{c}}\"", "s{$\"a}i{{}x,d{5}i{:}s{F2}i{}}s{b}e{{{}s{c}e{}}}s{\"}"},
+      {"csharp", "$@\"{y}\"\"{z}\" @$\"{ \"q\" }\"", "s{$@\"}i{{}yi{}}s{\"\"}i{{}zi{}}s{\"} s{@$\"}i{{} s{\"q\"} i{}}s{\"}"},
+      {"csharp", "@\"{x}\" \"{x}\"", "s{@\"{x}\"} s{\"{x}\"}"},
+      // Placeholders of Python's other strings, as Pygments marks them; none in a docstring.
+      {"python", "x = '%s %(n)-8.2f %% {0.a[k]!r:>8.2f} {} {{}} %z {x' % y",
+       "x o{=} s{'}i{%s}s{ }i{%(n)-8.2f}s{ }i{%%}s{ }i{{0.a[k]!r:>8.2f}}s{ }i{{}}s{ {{}} %z {x'} o{%} y"},
+      {"python", "'''%s'''\n  x = b'%d'", "D{'''%s'''}\n  x o{=} s{b'}i{%d}s{'}"},
+  });
+}
+
+// With class names, a regular expression is Pygments' String.Regex and an
+// interpolation's delimiters its String.Interpol.
+TEST(SyntaxReading, ClassNames) {
+  WordTables words;
+  RenderOptions opts;
+  opts.form.format = ListingFormat::Pre;
+  opts.form.classes = true;
+  const DelimiterTable delimiters;
+  const MarkupContext ctx{opts, delimiters, 0};
+  RenderState st;
+  const std::string page =
+      render_syntax_listing("x=/a/;`${y}`", *testing_support::shipped_language("javascript"), {words, {}}, ctx, st);
+  EXPECT_NE(std::string::npos, page.find("<span class=\"sr\">/a/</span>")) << page;
+  EXPECT_NE(std::string::npos, page.find("<span class=\"sb\">`</span><span class=\"si\">${</span>y"
+                                         "<span class=\"si\">}</span><span class=\"sb\">`</span>"))
+      << page;
+}
+
+}  // namespace
+}  // namespace splice
