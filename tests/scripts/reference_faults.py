@@ -32,6 +32,10 @@ CASES = [
      "Pygments reads every unquoted argument as a string"),
     ("url.css", "css", "x.png", "s", "c",
      "Pygments reads url(...) without quotes as a string; here it is code"),
+    ("quoted-heredoc-word.sh", "shell", "if true; then x; fi", "c", "s",
+     "Pygments takes only <<EOF and <<'EOF' as here-documents and reads the body of <<\"EOF\" as code"),
+    ("directive-comment.mk", "makefile", "# a note", "c", "m",
+     "a comment after a directive is a comment to make; Pygments takes it into the directive's line"),
 ]
 
 
