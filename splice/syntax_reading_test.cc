@@ -13,23 +13,6 @@
 namespace splice {
 namespace {
 
-// The listing with each run of bytes of one kind other than code wrapped in
-// its class letter and braces: "w{return} s{/a/g}".
-std::string annotate(std::string_view text, std::string_view classes) {
-  std::string out;
-  char open = 'c';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (classes[i] != open) {
-      if (open != 'c') out += '}';
-      open = classes[i];
-      if (open != 'c') (out += open) += '{';
-    }
-    out += text[i];
-  }
-  if (open != 'c') out += '}';
-  return out;
-}
-
 struct ReadCase {
   const char* lang;
   const char* text;
@@ -47,7 +30,7 @@ void check_kinds(const std::vector<ReadCase>& cases) {
     const Syntax* syntax = testing_support::shipped_language(c.lang);
     ASSERT_NE(nullptr, syntax);
     const std::string kinds = classify_kinds(c.text, *syntax, {words, {}}, ctx);
-    EXPECT_EQ(c.want, annotate(c.text, kinds));
+    EXPECT_EQ(c.want, testing_support::annotate_classes(c.text, kinds));
   }
 }
 

@@ -14,23 +14,6 @@ namespace {
 using testing_support::shipped_language;
 using testing_support::shipped_languages;
 
-// The listing with each run of bytes that is not code wrapped in its class
-// letter and braces: "w{int} x; m{// if}".
-std::string annotate(std::string_view text, std::string_view classes) {
-  std::string out;
-  char open = 'c';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (classes[i] != open) {
-      if (open != 'c') out += '}';
-      open = classes[i];
-      if (open != 'c') (out += open) += '{';
-    }
-    out += text[i];
-  }
-  if (open != 'c') out += '}';
-  return out;
-}
-
 struct Lexed {
   WordTables words;
   RenderOptions opts;
@@ -44,7 +27,7 @@ std::string lex(std::string_view lang, std::string_view text, const Lexed& setup
   if (!syntax) return {};
   const SyntaxColours colours{setup.words, {}};
   const MarkupContext ctx{setup.opts, setup.delimiters, 0, setup.line_comment};
-  return annotate(text, classify_listing(text, *syntax, colours, ctx));
+  return testing_support::annotate_classes(text, classify_listing(text, *syntax, colours, ctx));
 }
 
 Lexed with_words(const std::vector<std::string>& words) {
@@ -239,7 +222,7 @@ TEST(SyntaxLexer, MarkupKinds) {
   const MarkupContext ctx{setup.opts, setup.delimiters, 0, setup.line_comment};
   const std::string text = "<?xml v=\"1\"?>\n<!DOCTYPE x>&lt;&x y;<![CDATA[<if>]]><b c='d'/>";
   EXPECT_EQ("p{<?xml v=\"1\"?>}\np{<!DOCTYPE x>}e{&lt;}&x y;p{<![CDATA[<if>]]>}<b c=s{'d'}/>",
-            annotate(text, classify_kinds(text, *shipped_language("xml"), colours, ctx)));
+            testing_support::annotate_classes(text, classify_kinds(text, *shipped_language("xml"), colours, ctx)));
 }
 
 // Identifier bytes around a listed word make it another word.

@@ -19,4 +19,19 @@ const splice::LanguageSet& shipped_languages() {
 
 const splice::Syntax* shipped_language(std::string_view name) { return shipped_languages().find(name); }
 
+std::string annotate_classes(std::string_view text, std::string_view classes) {
+  std::string out;
+  char open = 'c';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (classes[i] != open) {
+      if (open != 'c') out += '}';
+      open = classes[i];
+      if (open != 'c') (out += open) += '{';
+    }
+    out += text[i];
+  }
+  if (open != 'c') out += '}';
+  return out;
+}
+
 }  // namespace testing_support

@@ -1,0 +1,3 @@
+ifeq ($(A),1) # a note
+B = 1
+endif

@@ -1,0 +1,3 @@
+cat <<"EOF"
+if true; then x; fi
+EOF
