@@ -980,15 +980,18 @@ class Lexer {
     return j;
   }
 
-  void literal_step() {
-    const LiteralForm& form = *form_;
+  // A literal that ends at a closer of its own bracket depth, after its
+  // word, or at the closer its opening made (a delimiter, a run of quotes).
+  void literal_end_step(const LiteralForm& form) {
     if (form.end == LiteralEnd::Paired) return paired_step();
     if (form.end == LiteralEnd::Word) return close_at(word_end_);
-    if (form.end != LiteralEnd::Closer) {
-      const std::size_t end = text_.find(closer_, pos_);
-      close_at(end == std::string_view::npos ? text_.size() : end + closer_.size());
-      return;
-    }
+    const std::size_t end = text_.find(closer_, pos_);
+    close_at(end == std::string_view::npos ? text_.size() : end + closer_.size());
+  }
+
+  void literal_step() {
+    const LiteralForm& form = *form_;
+    if (form.end != LiteralEnd::Closer) return literal_end_step(form);
     std::size_t i = pos_;
     const std::array<unsigned char, 2> delimiters = interpolation_firsts(form);
     while (i < text_.size()) {
