@@ -136,11 +136,12 @@ TEST(SyntaxReading, ScriptInterpolations) {
       {"ruby", "\"a#{if}b\" 'a#{if}b' `c#{d}`", "s{\"a}i{#{}w{if}i{}}s{b\"} s{'a#{if}b'} s{`c}i{#{}di{}}s{`}"},
       {"ruby", "\"#{ {a: 1}[:a] }\" \"#{\"x#{1}\"}\" \"\\#{x}\"", "s{\"}i{#{} {s{a}: d{1}}[s{:a}] i{}}s{\"} s{\"}i{#{}s{\"x}i{#{}d{1}i{}}s{\"}i{}}s{\"} s{\"}e{\\#}s{{x}\"}"},
       {"ruby", "%Q(#{x}) <<~EOS\n  #{x}\n  EOS", "s{%Q(#{x})} s{<<~EOS}\ns{  #{x}\n  EOS}"},
-      // Shell: ${...} in "..." holds code, $name and $(...) are the string's text.
-      {"shell", "echo \"a ${x:-if} $y $(z) b\"", "echo s{\"a }i{${}x:-ifi{}}s{ $y $(z) b\"}"},
+      // Shell: ${...} and $name in "..." hold code, $(...) and $1 are the string's text.
+      {"shell", "echo \"a ${x:-if} $y $(z) b\"", "echo s{\"a }i{${}x:-ifi{}}s{ }i{$y}s{ $(z) b\"}"},
+      {"shell", "\"$1 $ $_a1.b $\"", "s{\"$1 $ }i{$_a1}s{.b $\"}"},
       {"shell", "echo \"${a}\" '${if}' \"${b%\"/\"}\"", "echo s{\"}i{${}ai{}}s{\"} s{'${if}'} s{\"}i{${}b%s{\"/\"}i{}}s{\"}"},
-      // Kotlin: ${...} holds code, $name is text; Swift: \(...) in "..." and """...""".
-      {"kotlin", "\"a ${if} $if ${ {1}() }\"", "s{\"a }i{${}w{if}i{}}s{ $if }i{${} {d{1}}() i{}}s{\"}"},
+      // Kotlin: ${...} and $name hold code; Swift: \(...) in "..." and """...""".
+      {"kotlin", "\"a ${if} $if ${ {1}() }\"", "s{\"a }i{${}w{if}i{}}s{ }i{$if}s{ }i{${} {d{1}}() i{}}s{\"}"},
       {"kotlin", "\"\"\"x ${\"y\"} \"\"\" \"\\${if}\"", "s{\"\"\"x }i{${}s{\"y\"}i{}}s{ \"\"\"} s{\"}e{\\$}s{{if}\"}"},
       {"swift", "\"a \\(if) b \\(f(1)) c\"", "s{\"a }i{\\(}w{if}i{)}s{ b }i{\\(}f(d{1})i{)}s{ c\"}"},
       {"swift", "\"\\\\(if)\" #\"\\(if)\"# \"\"\"\n\\(if)\n\"\"\"", "s{\"}e{\\\\}s{(if)\"} s{#\"\\(if)\"#} s{\"\"\"\n}i{\\(}w{if}i{)}s{\n\"\"\"}"},

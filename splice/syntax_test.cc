@@ -113,9 +113,9 @@ const LexCase kLiteralCases[] = {
     // Long strings with a level of '='; a bracket without one is code.
     {"lua", "[==[ a ]] ]=] ]==] if [[\nif]] t[1] [=[ open", "s{[==[ a ]] ]=] ]==]} w{if} s{[[\nif]]} t[1] s{[=[ open}"},
     {"lua", "'a\\'' \"b\\\"\" if", "s{'a\\''} s{\"b\\\"\"} w{if}"},
-    // A template ${...} holds code, a bare $name is text; raw strings in """ span lines.
+    // A template ${...} and a bare $name hold code; raw strings in """ span lines.
     {"kotlin", "\"a $if ${if} \\\"\" \"\"\"\nif \\\"\"\" 'x' '\\n' int",
-     "s{\"a $if }${w{if}}s{ \\\"\"} s{\"\"\"\nif \\\"\"\"} s{'x'} s{'\\n'} w{int}"},
+     "s{\"a }$ifs{ }${w{if}}s{ \\\"\"} s{\"\"\"\nif \\\"\"\"} s{'x'} s{'\\n'} w{int}"},
     // Kotlin: escapes in characters and strings, none in raw strings.
     {"kotlin", "'\\'' '\\u0041' \"\\u0041\\\\\" \"\"\"a\\\"\"\" if",
      "s{'\\''} s{'\\u0041'} s{\"\\u0041\\\\\"} s{\"\"\"a\\\"\"\"} w{if}"},
