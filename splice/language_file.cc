@@ -362,6 +362,8 @@ class DescriptionParser {
     } else if (flag.starts_with("interpolation=") || flag.starts_with("format=") ||
                flag.starts_with("conversion=")) {
       return take_interpolation_flag(flag, form);
+    } else if (flag == "variables") {
+      form.variables = true;
     } else if (flag.starts_with("placeholders=") || flag.starts_with("plain-prefixes=") ||
                flag.starts_with("prefixes=")) {
       return take_list_flag(flag, form);
@@ -369,7 +371,7 @@ class DescriptionParser {
       return fail("expected a flag of " + quoted(field) +
                   " (prefixes=, prefix-only, any-case, no-escapes, multi-line, doubled, class=, doc=, "
                   "plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
-                  "conversion=, placeholders=), got " + quoted(flag));
+                  "conversion=, variables, placeholders=), got " + quoted(flag));
     }
     return true;
   }
@@ -417,8 +419,10 @@ class DescriptionParser {
     if (form.prefixes.empty() && (!form.bare || form.prefixes_any_case)) {
       return fail("expected 'prefixes=' with 'prefix-only' or 'any-case' in " + quoted(field));
     }
-    if (form.interpolation_open.empty() ? form.format || form.conversion : form.end != LiteralEnd::Closer) {
-      return fail("expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, in " +
+    if (form.interpolation_open.empty() ? form.format || form.conversion || form.variables
+                                        : form.end != LiteralEnd::Closer) {
+      return fail("expected 'interpolation=' with a closer, and 'format=', 'conversion=' and 'variables' only "
+                  "with it, in " +
                   quoted(field));
     }
     if ((form.printf_placeholders || form.format_placeholders) &&

@@ -77,11 +77,11 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nstring ' ' after=[a\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
        "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
-       "conversion=, placeholders=), got 'after=[a'"},
+       "conversion=, variables, placeholders=), got 'after=[a'"},
       {"name x\nstring q paired doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
        "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
-       "conversion=, placeholders=), got 'doubled'"},
+       "conversion=, variables, placeholders=), got 'doubled'"},
       {"name x\nheredoc\n", "dir/x.lang:2: expected an opener of signs after 'heredoc'"},
       {"name x\nheredoc EOF\n", "dir/x.lang:2: expected an opener of signs after 'heredoc'"},
       {"name x\nheredoc << marks=-a\n",
@@ -111,11 +111,11 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nstring \" \" single-line\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
        "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
-       "conversion=, placeholders=), got 'single-line'"},
+       "conversion=, variables, placeholders=), got 'single-line'"},
       {"name x\nstring \" quote-run doubled\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
        "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
-       "conversion=, placeholders=), got 'doubled'"},
+       "conversion=, variables, placeholders=), got 'doubled'"},
       {"name x\nstring ` ` interpolation=${\n",
        "dir/x.lang:2: expected an opener and a closer after 'interpolation=', got 'interpolation=${'"},
       {"name x\nstring ` ` interpolation=${,},x\n",
@@ -127,11 +127,18 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nstring \" \" interpolation={,} conversion=r\n",
        "dir/x.lang:2: expected one sign after '=', got 'conversion=r'"},
       {"name x\nstring \" \" format=:\n",
-       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, "
-       "in 'string'"},
+       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=', 'conversion=' and 'variables' "
+       "only with it, in 'string'"},
       {"name x\nstring \"\"\" quote-run interpolation={,}\n",
-       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=' and 'conversion=' only with it, "
-       "in 'string'"},
+       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=', 'conversion=' and 'variables' "
+       "only with it, in 'string'"},
+      {"name x\nstring \" \" variables\n",
+       "dir/x.lang:2: expected 'interpolation=' with a closer, and 'format=', 'conversion=' and 'variables' "
+       "only with it, in 'string'"},
+      {"name x\nstring \" \" interpolation=${,} variables=$\n",
+       "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
+       "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
+       "conversion=, variables, placeholders=), got 'variables=$'"},
       {"name x\nstring \" \" placeholders=printf,c\n",
        "dir/x.lang:2: expected 'printf' or 'format' after 'placeholders=', got 'placeholders=printf,c'"},
       {"name x\nstring \" \" placeholders=format interpolation={,}\n",
@@ -166,11 +173,11 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nstring \" delimited fence=#\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
        "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
-       "conversion=, placeholders=), got 'fence=#'"},
+       "conversion=, variables, placeholders=), got 'fence=#'"},
       {"name x\nstring \"\"\" quote-run short\n",
        "dir/x.lang:2: expected a flag of 'string' (prefixes=, prefix-only, any-case, no-escapes, multi-line, "
        "doubled, class=, doc=, plain-prefixes=, fence=, level=, short, word-start, after=, interpolation=, format=, "
-       "conversion=, placeholders=), got 'short'"},
+       "conversion=, variables, placeholders=), got 'short'"},
       {"name x\nblock-comment --[ ] level=\n",
        "dir/x.lang:2: expected one byte that is no letter, digit or '_' after 'level=', got 'level='"},
       {"name x\nblock-comment --[ ] level== nested\n",

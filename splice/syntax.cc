@@ -1154,11 +1154,24 @@ class Lexer {
       after(true);
       return std::string_view::npos;
     }
+    if (!spec && form_->variables && at(i, open.substr(0, 1))) return variable_in_text(i);
     if (!spec || !at(i, close)) return i;
     delimiter_in_text(i, i + close.size(), kind_paint(Kind::Interpolation, "si"));
     pop_frame();
     sink_.open(literal_paint_);
     return i + close.size();
+  }
+
+  // "$x" at `i` of a literal's text: the sign and a name of letters, digits
+  // and '_' (not a digit first), both of the class si; where the text goes on.
+  std::size_t variable_in_text(std::size_t i) {
+    const auto name_byte = [](unsigned char c) { return is_digit(c) || c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+    std::size_t end = i + 1;
+    while (end < text_.size() && name_byte(byte(end))) ++end;
+    if (end == i + 1 || is_digit(byte(i + 1))) return i;
+    delimiter_in_text(i, end, kind_paint(Kind::Interpolation, "si"));
+    sink_.open(literal_paint_);
+    return end;
   }
 
   // A placeholder at `i` of a literal's text, of the class si (not in a

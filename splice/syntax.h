@@ -53,6 +53,7 @@ struct LiteralForm {
   std::string interpolation_close;
   char format = 0;      // at the code's own depth it begins a format spec, text up to the closer (':')
   char conversion = 0;  // it and a letter right before the format or the closer are delimiters ("!r")
+  bool variables = false;  // the opener's first byte before a name makes both code: "$x"
   bool printf_placeholders = false;  // "%s", "%(name)-8.2f" in its text are interpolations
   bool format_placeholders = false;  // "{}", "{0.name!r:>8}" in its text are interpolations
 };

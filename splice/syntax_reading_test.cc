@@ -92,6 +92,45 @@ TEST(SyntaxReading, Interpolations) {
   });
 }
 
+// In Ruby and Perl, as in JavaScript, the token before a '/' tells a
+// regular expression from a division.
+TEST(SyntaxReading, ScriptRegexes) {
+  check_kinds({
+      // Ruby: after an operator, a bracket, a keyword or a method that takes one.
+      {"ruby", "x =~ /a b/i if s =~ /\"/", "x o{=~} s{/a b/i} w{if} s o{=~} s{/\"/}"},
+      {"ruby", "a / b / c; f(x) / 2 / y", "a o{/} b o{/} c; f(x) o{/} d{2} o{/} y"},
+      {"ruby", "when /x/ then split /,/", "when s{/x/} then split s{/,/}"},
+      {"ruby", "(/a/, [/b/]) and /c/ || /d/", "(s{/a/}, [s{/b/}]) and s{/c/} o{||} s{/d/}"},
+      // Perl: after "=~", "!~", an operator, a bracket or split, grep and map;
+      // m{}, and the first part of s{}{}, tr/// and y///, are literals.
+      {"perl", "$x =~ /a b/i; $y !~ /c/", "$x o{=~} s{/a b/i}; $y o{!~} s{/c/}"},
+      {"perl", "$a / $b / 2; f($x) / 2 / 3", "$a o{/} $b o{/} d{2}; f($x) o{/} d{2} o{/} d{3}"},
+      {"perl", "split /,/, $s; grep { /x/ } @a; (/y/)", "split s{/,/}, $s; grep { s{/x/} } @a; (s{/y/})"},
+      {"perl", "m{a/b} s{a}{b}g tr/a-z/A-Z/ y/a/b/ if", "s{m{a/b}} s{s{a}}{b}g s{tr/a-z/}Ao{-}Zo{/} s{y/a/}bo{/} w{if}"},
+      {"perl", "s!/\\./!/!g; # c", "s{s!/\\./!}o{/!}g; m{# c}"},
+      {"perl", "my %m = (m => 1); $s = 'x'; sum/2/x", "my %m o{=} (m o{=>} d{1}); $s o{=} s{'x'}; sumo{/}d{2}o{/}x"},
+  });
+}
+
+// String templates of the script languages, Kotlin and Swift.
+TEST(SyntaxReading, ScriptInterpolations) {
+  check_kinds({
+      // Ruby: "..." and `...` hold code, '...' none; %Q() and here-documents are text.
+      {"ruby", "\"a#{if}b\" 'a#{if}b' `c#{d}`", "s{\"a}i{#{}w{if}i{}}s{b\"} s{'a#{if}b'} s{`c}i{#{}di{}}s{`}"},
+      {"ruby", "\"#{ {a: 1}[:a] }\" \"#{\"x#{1}\"}\" \"\\#{x}\"", "s{\"}i{#{} {s{a}: d{1}}[s{:a}] i{}}s{\"} s{\"}i{#{}s{\"x}i{#{}d{1}i{}}s{\"}i{}}s{\"} s{\"}e{\\#}s{{x}\"}"},
+      {"ruby", "%Q(#{x}) <<~EOS\n  #{x}\n  EOS", "s{%Q(#{x})} s{<<~EOS}\ns{  #{x}\n  EOS}"},
+      // Shell: ${...} and $name in "..." hold code, $(...) and $1 are the string's text.
+      {"shell", "echo \"a ${x:-if} $y $(z) b\"", "echo s{\"a }i{${}x:-ifi{}}s{ }i{$y}s{ $(z) b\"}"},
+      {"shell", "\"$1 $ $_a1.b $\"", "s{\"$1 $ }i{$_a1}s{.b $\"}"},
+      {"shell", "echo \"${a}\" '${if}' \"${b%\"/\"}\"", "echo s{\"}i{${}ai{}}s{\"} s{'${if}'} s{\"}i{${}b%s{\"/\"}i{}}s{\"}"},
+      // Kotlin: ${...} and $name hold code; Swift: \(...) in "..." and """...""".
+      {"kotlin", "\"a ${if} $if ${ {1}() }\"", "s{\"a }i{${}w{if}i{}}s{ }i{$if}s{ }i{${} {d{1}}() i{}}s{\"}"},
+      {"kotlin", "\"\"\"x ${\"y\"} \"\"\" \"\\${if}\"", "s{\"\"\"x }i{${}s{\"y\"}i{}}s{ \"\"\"} s{\"}e{\\$}s{{if}\"}"},
+      {"swift", "\"a \\(if) b \\(f(1)) c\"", "s{\"a }i{\\(}w{if}i{)}s{ b }i{\\(}f(d{1})i{)}s{ c\"}"},
+      {"swift", "\"\\\\(if)\" #\"\\(if)\"# \"\"\"\n\\(if)\n\"\"\"", "s{\"}e{\\\\}s{(if)\"} s{#\"\\(if)\"#} s{\"\"\"\n}i{\\(}w{if}i{)}s{\n\"\"\"}"},
+  });
+}
+
 // With class names, a regular expression is Pygments' String.Regex and an
 // interpolation's delimiters its String.Interpol.
 TEST(SyntaxReading, ClassNames) {

@@ -96,18 +96,19 @@ const LexCase kLiteralCases[] = {
     // Long strings with a level of '='; a bracket without one is code.
     {"lua", "[==[ a ]] ]=] ]==] if [[\nif]] t[1] [=[ open", "s{[==[ a ]] ]=] ]==]} w{if} s{[[\nif]]} t[1] s{[=[ open}"},
     {"lua", "'a\\'' \"b\\\"\" if", "s{'a\\''} s{\"b\\\"\"} w{if}"},
-    // Templates are the literal's text for now; raw strings in """ span lines.
+    // A template ${...} and a bare $name hold code; raw strings in """ span lines.
     {"kotlin", "\"a $if ${if} \\\"\" \"\"\"\nif \\\"\"\" 'x' '\\n' int",
-     "s{\"a $if ${if} \\\"\"} s{\"\"\"\nif \\\"\"\"} s{'x'} s{'\\n'} w{int}"},
+     "s{\"a }$ifs{ }${w{if}}s{ \\\"\"} s{\"\"\"\nif \\\"\"\"} s{'x'} s{'\\n'} w{int}"},
     // Kotlin: escapes in characters and strings, none in raw strings.
     {"kotlin", "'\\'' '\\u0041' \"\\u0041\\\\\" \"\"\"a\\\"\"\" if",
      "s{'\\''} s{'\\u0041'} s{\"\\u0041\\\\\"} s{\"\"\"a\\\"\"\"} w{if}"},
     // Swift: no character literals; a raw string's escapes and interpolations are its text.
     {"swift", "'a' #\"\\#(if)\"# ###\"a\"##b\"### \"\\u{1F600}\" if",
      "'a' s{#\"\\#(if)\"#} s{###\"a\"##b\"###} s{\"\\u{1F600}\"} w{if}"},
-    // Raw strings: a backslash is text, as many '#' close them as opened them.
+    // Raw strings: a backslash is text, as many '#' close them as opened them;
+    // an interpolation \(...) of a string holds code.
     {"swift", "#\"a\\\"# if ##\"x\"#y\"## \"\\(if)\\\"\" int",
-     "s{#\"a\\\"#} w{if} s{##\"x\"#y\"##} s{\"\\(if)\\\"\"} w{int}"},
+     "s{#\"a\\\"#} w{if} s{##\"x\"#y\"##} s{\"}\\(w{if})s{\\\"\"} w{int}"},
     {"swift", "\"\"\"\n  if \"\" \\\"\"\"\n  \"\"\" #\"\"\"\nif\"\"\n\"\"\"# int",
      "s{\"\"\"\n  if \"\" \\\"\"\"\n  \"\"\"} s{#\"\"\"\nif\"\"\n\"\"\"#} w{int}"},
     // Bracket arguments with a level; quoted arguments span lines.
