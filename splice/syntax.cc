@@ -81,6 +81,8 @@ class HtmlSink {
   // length counts), a line end through render_char itself.
   void text(std::size_t pos, std::size_t n) {
     flush_close();
+    if (n == 0) return;
+    flush_open();
     const Form* forms = forms_[st_.raw_mode ? 1 : 0];
     const char* p = text_.data() + pos;
     const char* const end = p + n;
@@ -143,23 +145,27 @@ class HtmlSink {
     tagged_ = !key.empty();
     if (!tagged_) return;
     open_tag_ = &start_tag(key, classes);
-    append(*open_tag_);
+    open_pending_ = true;
   }
 
+  // A run that wrote nothing leaves no tags behind.
   void close() {
-    if (tagged_) close_pending_ = true;
+    if (tagged_ && !open_pending_) close_pending_ = true;
     tagged_ = false;
+    open_pending_ = false;
   }
 
   // "<@" turns raw mode on and writes '<'; ">@" turns it off and writes '>'.
   void raw_switch(std::size_t, bool on) {
     flush_close();
+    flush_open();
     st_.raw_mode = on;
     append(on ? "<" : ">");
   }
 
   void raw_token(std::size_t, std::size_t, std::string_view written) {
     flush_close();
+    flush_open();
     append(written);
   }
 
@@ -239,6 +245,11 @@ class HtmlSink {
   }
   bool tagged_ = false;
   bool close_pending_ = false;  // a run closed; its end tag waits for what comes next
+  bool open_pending_ = false;   // a run opened; its start tag waits for its first byte
+  void flush_open() {
+    if (open_pending_) append(*open_tag_);
+    open_pending_ = false;
+  }
   void flush_close() {
     if (close_pending_) append(ctx_.opts.form.end_tag());
     close_pending_ = false;
