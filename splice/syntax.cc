@@ -82,18 +82,23 @@ class HtmlSink {
   void text(std::size_t pos, std::size_t n) {
     flush_close();
     if (n == 0) return;
-    flush_open();
     const Form* forms = forms_[st_.raw_mode ? 1 : 0];
     const char* p = text_.data() + pos;
     const char* const end = p + n;
     // Most runs are a short token written as it is: one copy of fixed size,
     // of which the bytes past the run are written over next.
     if (n <= 16 && pos + 16 <= text_.size() && all_plain(plain_[st_.raw_mode ? 1 : 0], p, n)) {
+      flush_open();
       std::memcpy(room(16), p, 16);
       used_ += n;
       return;
     }
+    // A marked line's background is an element of its own: a colour open
+    // across the line end closes before it and opens again at the next
+    // byte of the line after, so that a line of none has no tags.
+    const bool reopen = tagged_ && !ctx_.opts.marked_lines.empty();
     while (p < end) {
+      if (*p != '\n' || !reopen) flush_open();
       char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
       char* const o_start = o;
       const bool* plain = plain_[st_.raw_mode ? 1 : 0];
@@ -113,14 +118,11 @@ class HtmlSink {
       }
       used_ += static_cast<std::size_t>(o - o_start);
       if (p == end) break;
-      // A marked line's background is an element of its own: a colour open
-      // across the line end closes before it and opens again after.
-      const bool reopen = tagged_ && !ctx_.opts.marked_lines.empty();
-      if (reopen) append(ctx_.opts.form.end_tag());
+      if (reopen && !open_pending_) append(ctx_.opts.form.end_tag());
       scratch_.clear();
       render_char('\n', ctx_.opts, ctx_.indent_width, st_, scratch_);
       append(scratch_);
-      if (reopen) append(*open_tag_);
+      open_pending_ = reopen;
       ++p;
     }
   }
