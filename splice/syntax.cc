@@ -59,7 +59,7 @@ class HtmlSink {
  public:
   HtmlSink(std::string_view text, const MarkupContext& ctx, RenderState& st, const TextSink& emit,
            std::size_t block)
-      : text_(text), ctx_(ctx), st_(st), emit_(emit), block_(block) {
+      : text_(text), ctx_(ctx), st_(st), emit_(emit), block_(block), marked_(!ctx.opts.marked_lines.empty()) {
     // Each byte's form as render_char writes it, in normal and in raw mode;
     // a line end alone needs render_char itself.
     for (int raw = 0; raw < 2; ++raw) {
@@ -96,7 +96,7 @@ class HtmlSink {
     // A marked line's background is an element of its own: a colour open
     // across the line end closes before it and opens again at the next
     // byte of the line after, so that a line of none has no tags.
-    const bool reopen = tagged_ && !ctx_.opts.marked_lines.empty();
+    const bool reopen = tagged_ && marked_;
     while (p < end) {
       if (*p != '\n' || !reopen) flush_open();
       char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
@@ -201,6 +201,7 @@ class HtmlSink {
   RenderState& st_;
   const TextSink& emit_;
   std::size_t block_;
+  bool marked_;  // some lines are marked
   // Room for `n` more bytes at the end of what is written; the buffer
   // grows by doubling, so written pages cost no zero-filling per token.
   char* room(std::size_t n) {
@@ -1016,7 +1017,7 @@ class Lexer {
       }
       if (b == '\\' && form.escapes) {
         i = escapes_shown_ ? escape(i) : i + 2;
-      } else if (at(i, closer_)) {
+      } else if (!closer_.empty() && b == static_cast<unsigned char>(closer_[0]) && at(i, closer_)) {
         if (form.doubled_closer && at(i + closer_.size(), closer_)) {
           i += 2 * closer_.size();
           continue;
