@@ -10,6 +10,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -128,12 +129,37 @@ int check_random_sources(unsigned seed, int cases, const std::function<ListingCa
   return checked;
 }
 
-// The soundness check of a case, in check_random_sources' terms.
-std::optional<std::string> soundness_fault(const ListingCase& c) {
-  const std::optional<Soundness> got = subst_listing_soundness(c.source, c.settings, kMaxText);
-  if (!got) return std::nullopt;
-  return got->sound ? std::string() : got->fault;
+// A colour's element that holds no byte, if the page has one: the tags of
+// a run that a token left empty, such as a string between two escapes.
+std::optional<std::string> empty_colour_run(std::string_view page) {
+  for (const std::string_view end : {std::string_view("></font>"), std::string_view("></span>")}) {
+    for (std::size_t at = page.find(end); at != std::string_view::npos; at = page.find(end, at + 1)) {
+      const std::size_t open = page.rfind('<', at);
+      const std::string_view tag = page.substr(open, at + 1 - open);
+      // The listing's own font and a marked line's background in the default
+      // form are no colour runs: an empty region or line leaves them empty.
+      if (tag.starts_with("<font color=") || tag.starts_with("<span class=")) {
+        return "an empty colour run " + std::string(tag) + " at byte " + std::to_string(open);
+      }
+    }
+  }
+  return std::nullopt;
 }
+
+// The soundness check of a listing, in check_random_sources' terms; read as
+// a language, an empty colour run is a fault too.
+std::optional<std::string> page_fault(std::string_view source, const SubstSettings& settings) {
+  const std::optional<std::string> shown = laid_out_source(source, settings);
+  if (!shown || raw_html_at(*shown) != std::string_view::npos) return std::nullopt;
+  const std::optional<std::string> page = render_subst_page(source, settings, kMaxText);
+  if (!page) return std::nullopt;
+  const Soundness sound = check_listing(*page, kListingMarker, *shown, subst_listing_form(settings));
+  if (!sound.sound) return sound.fault;
+  if (settings.syntax.empty() && settings.language == nullptr) return std::string();
+  return empty_colour_run(*page).value_or(std::string());
+}
+
+std::optional<std::string> soundness_fault(const ListingCase& c) { return page_fault(c.source, c.settings); }
 
 TEST(SubstListingSweep, RandomSourcesAreSound) {
   const int checked = check_random_sources(
@@ -399,9 +425,9 @@ Corpus script_corpus(std::string_view name) {
 // language, a listing colours words by other rules: it must read as its source.
 std::optional<std::string> system_source_fault(const std::string& source, const SubstSettings& settings) {
   if (settings.syntax.empty()) return listing_fault(source, settings);
-  const std::optional<Soundness> got = subst_listing_soundness(source, settings, kMaxText);
-  if (!got) return "its text grew without bound";
-  if (!got->sound) return got->fault;
+  const std::optional<std::string> fault = page_fault(source, settings);
+  if (!fault) return "its text grew without bound";
+  if (!fault->empty()) return fault;
   return std::nullopt;
 }
 

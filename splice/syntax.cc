@@ -59,7 +59,7 @@ class HtmlSink {
  public:
   HtmlSink(std::string_view text, const MarkupContext& ctx, RenderState& st, const TextSink& emit,
            std::size_t block)
-      : text_(text), ctx_(ctx), st_(st), emit_(emit), block_(block) {
+      : text_(text), ctx_(ctx), st_(st), emit_(emit), block_(block), marked_(!ctx.opts.marked_lines.empty()) {
     // Each byte's form as render_char writes it, in normal and in raw mode;
     // a line end alone needs render_char itself.
     for (int raw = 0; raw < 2; ++raw) {
@@ -81,17 +81,24 @@ class HtmlSink {
   // length counts), a line end through render_char itself.
   void text(std::size_t pos, std::size_t n) {
     flush_close();
+    if (n == 0) return;
     const Form* forms = forms_[st_.raw_mode ? 1 : 0];
     const char* p = text_.data() + pos;
     const char* const end = p + n;
     // Most runs are a short token written as it is: one copy of fixed size,
     // of which the bytes past the run are written over next.
     if (n <= 16 && pos + 16 <= text_.size() && all_plain(plain_[st_.raw_mode ? 1 : 0], p, n)) {
+      flush_open();
       std::memcpy(room(16), p, 16);
       used_ += n;
       return;
     }
+    // A marked line's background is an element of its own: a colour open
+    // across the line end closes before it and opens again at the next
+    // byte of the line after, so that a line of none has no tags.
+    const bool reopen = tagged_ && marked_;
     while (p < end) {
+      if (*p != '\n' || !reopen) flush_open();
       char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
       char* const o_start = o;
       const bool* plain = plain_[st_.raw_mode ? 1 : 0];
@@ -111,14 +118,11 @@ class HtmlSink {
       }
       used_ += static_cast<std::size_t>(o - o_start);
       if (p == end) break;
-      // A marked line's background is an element of its own: a colour open
-      // across the line end closes before it and opens again after.
-      const bool reopen = tagged_ && !ctx_.opts.marked_lines.empty();
-      if (reopen) append(ctx_.opts.form.end_tag());
+      if (reopen && !open_pending_) append(ctx_.opts.form.end_tag());
       scratch_.clear();
       render_char('\n', ctx_.opts, ctx_.indent_width, st_, scratch_);
       append(scratch_);
-      if (reopen) append(*open_tag_);
+      open_pending_ = reopen;
       ++p;
     }
   }
@@ -143,23 +147,27 @@ class HtmlSink {
     tagged_ = !key.empty();
     if (!tagged_) return;
     open_tag_ = &start_tag(key, classes);
-    append(*open_tag_);
+    open_pending_ = true;
   }
 
+  // A run that wrote nothing leaves no tags behind.
   void close() {
-    if (tagged_) close_pending_ = true;
+    if (tagged_ && !open_pending_) close_pending_ = true;
     tagged_ = false;
+    open_pending_ = false;
   }
 
   // "<@" turns raw mode on and writes '<'; ">@" turns it off and writes '>'.
   void raw_switch(std::size_t, bool on) {
     flush_close();
+    flush_open();
     st_.raw_mode = on;
     append(on ? "<" : ">");
   }
 
   void raw_token(std::size_t, std::size_t, std::string_view written) {
     flush_close();
+    flush_open();
     append(written);
   }
 
@@ -193,6 +201,7 @@ class HtmlSink {
   RenderState& st_;
   const TextSink& emit_;
   std::size_t block_;
+  bool marked_;  // some lines are marked
   // Room for `n` more bytes at the end of what is written; the buffer
   // grows by doubling, so written pages cost no zero-filling per token.
   char* room(std::size_t n) {
@@ -239,6 +248,11 @@ class HtmlSink {
   }
   bool tagged_ = false;
   bool close_pending_ = false;  // a run closed; its end tag waits for what comes next
+  bool open_pending_ = false;   // a run opened; its start tag waits for its first byte
+  void flush_open() {
+    if (open_pending_) append(*open_tag_);
+    open_pending_ = false;
+  }
   void flush_close() {
     if (close_pending_) append(ctx_.opts.form.end_tag());
     close_pending_ = false;
@@ -1006,7 +1020,7 @@ class Lexer {
       }
       if (b == '\\' && form.escapes) {
         i = escapes_shown_ ? escape(i) : i + 2;
-      } else if (at(i, closer_)) {
+      } else if (!closer_.empty() && b == static_cast<unsigned char>(closer_[0]) && at(i, closer_)) {
         if (form.doubled_closer && at(i + closer_.size(), closer_)) {
           i += 2 * closer_.size();
           continue;
