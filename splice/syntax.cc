@@ -99,24 +99,7 @@ class HtmlSink {
     const bool reopen = tagged_ && marked_;
     while (p < end) {
       if (*p != '\n' || !reopen) flush_open();
-      char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
-      char* const o_start = o;
-      const bool* plain = plain_[st_.raw_mode ? 1 : 0];
-      while (p < end) {
-        // Eight bytes that are written as they are go in one copy.
-        if (end - p >= 8 && plain_eight(plain, p)) {
-          std::memcpy(o, p, 8);
-          o += 8;
-          p += 8;
-          continue;
-        }
-        if (*p == '\n') break;
-        const Form& f = forms[static_cast<unsigned char>(*p)];
-        std::memcpy(o, f.bytes, sizeof f.bytes);
-        o += f.length;
-        ++p;
-      }
-      used_ += static_cast<std::size_t>(o - o_start);
+      p = copy_to_line_end(p, end, forms);
       if (p == end) break;
       if (reopen && !open_pending_) append(ctx_.opts.form.end_tag());
       scratch_.clear();
@@ -235,6 +218,31 @@ class HtmlSink {
     char bytes[8] = {};
     unsigned char length = 0;
   };
+
+  // Writes the bytes from `p` up to a line end or `end`, each in its form;
+  // where it stopped.
+  const char* copy_to_line_end(const char* p, const char* const end, const Form* forms) {
+    char* o = room(static_cast<std::size_t>(end - p) * sizeof(Form::bytes));
+    char* const o_start = o;
+    const bool* plain = plain_[st_.raw_mode ? 1 : 0];
+    while (p < end) {
+      // Eight bytes that are written as they are go in one copy.
+      if (end - p >= 8 && plain_eight(plain, p)) {
+        std::memcpy(o, p, 8);
+        o += 8;
+        p += 8;
+        continue;
+      }
+      if (*p == '\n') break;
+      const Form& f = forms[static_cast<unsigned char>(*p)];
+      std::memcpy(o, f.bytes, sizeof f.bytes);
+      o += f.length;
+      ++p;
+    }
+    used_ += static_cast<std::size_t>(o - o_start);
+    return p;
+  }
+
   Form forms_[2][256];
   bool plain_[2][256] = {};  // the byte is its own form, and no line end
   static bool all_plain(const bool* plain, const char* p, std::size_t n) {
