@@ -521,9 +521,37 @@ class DescriptionParser {
     return true;
   }
 
+  // "function-names after=kt,kd generics arrays qualified=::": the words
+  // and forms that may stand before a declared function's name.
   bool take_function_names(std::string_view, Words values) {
-    if (!values.empty()) return fail("expected nothing after 'function-names'");
+    // A description's own line replaces its base's flags.
     syntax_.function_names = true;
+    syntax_.function_after = {"kt"};
+    syntax_.function_generics = syntax_.function_arrays = false;
+    syntax_.function_qualifier.clear();
+    for (const std::string_view v : values) {
+      if (!function_names_flag(v)) {
+        return fail("expected 'after=SECTION,...', 'generics', 'arrays' or 'qualified=SIGNS' after "
+                    "'function-names', not " + quoted(v));
+      }
+    }
+    return true;
+  }
+
+  bool function_names_flag(std::string_view v) {
+    if (v == "generics") return syntax_.function_generics = true;
+    if (v == "arrays") return syntax_.function_arrays = true;
+    if (v.starts_with("qualified=")) {
+      syntax_.function_qualifier = std::string(v.substr(10));
+      return signs(syntax_.function_qualifier) && syntax_.function_qualifier.size() <= kLongestToken;
+    }
+    if (!v.starts_with("after=")) return false;
+    const std::optional<std::vector<std::string>> sections = comma_list(v.substr(6));
+    if (!sections) return false;
+    for (const std::string& section : *sections) {
+      if (std::find(std::begin(kSections), std::end(kSections), section) == std::end(kSections)) return false;
+    }
+    syntax_.function_after = *sections;
     return true;
   }
 

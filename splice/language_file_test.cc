@@ -144,6 +144,21 @@ TEST(LanguageFile, ErrorsNameTheFileTheLineAndWhatWasExpected) {
       {"name x\nstring \" \" placeholders=format interpolation={,}\n",
        "dir/x.lang:2: expected 'placeholders=' with a closer and without 'interpolation=' in 'string'"},
       {"name x\nregex\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
+      {"name x\nfunction-names yes\n",
+       "dir/x.lang:2: expected 'after=SECTION,...', 'generics', 'arrays' or 'qualified=SIGNS' after "
+       "'function-names', not 'yes'"},
+      {"name x\nfunction-names after=kt,zz\n",
+       "dir/x.lang:2: expected 'after=SECTION,...', 'generics', 'arrays' or 'qualified=SIGNS' after "
+       "'function-names', not 'after=kt,zz'"},
+      {"name x\nfunction-names after=kt,\n",
+       "dir/x.lang:2: expected 'after=SECTION,...', 'generics', 'arrays' or 'qualified=SIGNS' after "
+       "'function-names', not 'after=kt,'"},
+      {"name x\nfunction-names qualified=a:\n",
+       "dir/x.lang:2: expected 'after=SECTION,...', 'generics', 'arrays' or 'qualified=SIGNS' after "
+       "'function-names', not 'qualified=a:'"},
+      {"name x\nfunction-names qualified=\n",
+       "dir/x.lang:2: expected 'after=SECTION,...', 'generics', 'arrays' or 'qualified=SIGNS' after "
+       "'function-names', not 'qualified='"},
       {"name x\nregex re\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
       {"name x\nregex / return, typeof\n", "dir/x.lang:2: expected a sign and words after 'regex'"},
       {"name x\nregex /\nregex #\n", "dir/x.lang:3: expected 'regex' once, got it again (first at line 2)"},
@@ -270,6 +285,28 @@ TEST(LanguageFile, ReadsEveryField) {
   ASSERT_EQ(2u, s->keyword_files.size());
   EXPECT_EQ("dir/demo.txt", s->keyword_files[0].path);
   EXPECT_EQ("nb", s->keyword_files[1].section);
+}
+
+// What may stand before a declared function's name; a description's own
+// line replaces its base's flags.
+TEST(LanguageFile, ReadsTheFormsBeforeAFunctionsName) {
+  std::string why;
+  const std::optional<Syntax> plain = parse("name x\nfunction-names\n", why);
+  ASSERT_TRUE(plain) << why;
+  EXPECT_TRUE(plain->function_names);
+  EXPECT_EQ(std::vector<std::string>{"kt"}, plain->function_after);
+  EXPECT_FALSE(plain->function_generics || plain->function_arrays);
+  EXPECT_EQ("", plain->function_qualifier);
+  EXPECT_TRUE(types_before_functions(*plain, "kt"));
+  EXPECT_FALSE(types_before_functions(*plain, "kd"));
+  const std::optional<Syntax> s = parse("name x\nfunction-names after=kt,kd generics arrays qualified=::\n", why);
+  ASSERT_TRUE(s) << why;
+  EXPECT_EQ((std::vector<std::string>{"kt", "kd"}), s->function_after);
+  EXPECT_TRUE(s->function_generics);
+  EXPECT_TRUE(s->function_arrays);
+  EXPECT_EQ("::", s->function_qualifier);
+  EXPECT_TRUE(types_before_functions(*s, "kd"));
+  EXPECT_FALSE(types_before_functions(*s, "k"));
 }
 
 // Lua's long comments: the opener, a run of '=' and '[' again.

@@ -68,7 +68,8 @@ bool LanguageWords::add_shipped_lists(const Syntax& language, bool classes, Word
     for (std::size_t k = 0; k < lists.size(); ++k) {
       const std::string& section = language.keyword_files[k].section;
       if ((section == "k") != main) continue;
-      tables.add_keywords(lists[k], classes ? "k1 " + section : colour, section == "kt");
+      tables.add_keywords(lists[k], classes ? "k1 " + section : colour, 
+                          types_before_functions(language, section));
     }
   }
   return true;

@@ -608,10 +608,39 @@ class Lexer {
     return false;
   }
 
-  // Whether '(' follows `end`, blanks between.
+  // Whether '(' follows `end`, blanks between, and opens what may be a
+  // parameter list: one begins with a name, an attribute, "..." or ')', never
+  // with a literal, a number or an operator ("MACRO(\"x\")", "T x(1)", "f(&x)").
   bool before_paren(std::size_t end) const {
     while (end < text_.size() && is_blank(byte(end))) ++end;
-    return end < text_.size() && byte(end) == '(';
+    if (end >= text_.size() || byte(end) != '(') return false;
+    ++end;
+    while (end < text_.size() && (is_blank(byte(end)) || byte(end) == '\n' || byte(end) == '\r')) ++end;
+    if (end == text_.size()) return true;
+    const unsigned char b = byte(end);
+    return ident_start_[b] || b == ')' || b == '.' || b == '[' ||
+           (syntax_.decorator && b == static_cast<unsigned char>(syntax_.decorator));
+  }
+
+  // Where the name at pos_, ending at `end`, ends as a declared function's
+  // name, through its qualifiers ("A::f"); 0 when it is none.
+  std::size_t declared_name_end(std::size_t end) const {
+    if (!syntax_.function_names || last_ == Last::Other) return 0;
+    const std::string& q = syntax_.function_qualifier;
+    while (!q.empty() && at(end, q) && end + q.size() < text_.size() && ident_start_[byte(end + q.size())]) {
+      end = identifier_end(end + q.size());
+    }
+    return before_paren(end) ? end : 0;
+  }
+
+  // Brackets after a type that keep it one: "int[] f(", "List<T> f(",
+  // "Class<?>[] f(": a '>' that ends type arguments, written right after
+  // them and before a blank, or pairs of "[]" after one.
+  bool type_suffix(std::string_view run, std::size_t end) const {
+    while (syntax_.function_arrays && run.ends_with("[]")) run.remove_suffix(2);
+    if (run.empty()) return syntax_.function_arrays;
+    if (!syntax_.function_generics || run.back() != '>' || pos_ == 0 || is_blank(byte(pos_ - 1))) return false;
+    return end == text_.size() || is_blank(byte(end)) || byte(end) == '\n' || byte(end) == '\r';
   }
 
   // A run of operator bytes, up to a byte that may open something else.
@@ -632,7 +661,8 @@ class Lexer {
     while (end < text_.size() && operator_[byte(end)] && !opens_[byte(end)]) ++end;
     // "char *f(", "T &g(": a pointer or a reference after a type; "a && f(" is a call.
     const std::string_view run = text_.substr(pos_, end - pos_);
-    const bool pointer = run == "&" || run.find_first_not_of('*') == std::string_view::npos;
+    const bool pointer =
+        run == "&" || run.find_first_not_of('*') == std::string_view::npos || type_suffix(run, end);
     last_ = pointer && last_ != Last::Other ? Last::Pointer : Last::Other;
     after(true);
     code_to(Kind::Operator, "o", end);
@@ -793,9 +823,10 @@ class Lexer {
   void name(std::size_t end) {
     const NameRule* rule = pending_name_;
     pending_name_ = nullptr;
-    const bool declared = !rule && syntax_.function_names && last_ != Last::Other && before_paren(end);
-    last_ = Last::Type;
-    if (declared) return code_to(Kind::Function, "nf", end);
+    const std::size_t declared = rule ? 0 : declared_name_end(end);
+    // "namespace std _GLIBCXX_VISIBILITY(default)": a namespace's name is no type.
+    last_ = rule && rule->class_name == "nn" ? Last::Other : Last::Type;
+    if (declared) return code_to(Kind::Function, "nf", declared);
     if (!rule) return text_to(end);
     // A namespace's name goes on through its dots: os.path, java.util.List.
     while (rule->class_name == "nn" && end + 1 < text_.size() && byte(end) == '.' && ident_start_[byte(end + 1)]) {
@@ -1489,6 +1520,11 @@ class Lexer {
 };
 
 }  // namespace
+
+bool types_before_functions(const Syntax& syntax, std::string_view section) {
+  return std::find(syntax.function_after.begin(), syntax.function_after.end(), section) !=
+         syntax.function_after.end();
+}
 
 void WordTables::note(std::string_view word) {
   longest_ = std::max(longest_, word.size());

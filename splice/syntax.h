@@ -129,6 +129,10 @@ struct Syntax {
   char decorator = 0;                     // '@' before a name: a decorator (nd)
   bool decorator_dotted = false;          // the name goes on through its dots: @java.lang.Override
   bool function_names = false;            // a name after a type and before '(' is a function's (nf)
+  std::vector<std::string> function_after{"kt"};  // the keyword sections whose words stand as types before it
+  bool function_generics = false;         // "List<T> f(": a '>' after a name, before a blank, ends a type
+  bool function_arrays = false;           // "int[] f(": "[]" after a type keeps it one
+  std::string function_qualifier;         // "A::f(": the name goes on through these signs, all of it the function's
   std::vector<NameRule> name_rules;
   bool comment_word_start = false;        // the line comments open only first in a word: after a blank
   std::string comment_after;              // or after one of these bytes: "a#b" holds no comment in a shell
@@ -146,6 +150,10 @@ struct Syntax {
   char regex = 0;                        // the byte that opens and closes a regular expression: '/'
   std::vector<std::string> regex_words;  // words after which it opens one: return, typeof
 };
+
+// Whether the words of a keyword section may stand before a declared
+// function's name as a type does ("kt"; Java's "kd" too: "public Foo(").
+bool types_before_functions(const Syntax& syntax, std::string_view section);
 
 // What a listed word is coloured with.
 struct ContextWord {

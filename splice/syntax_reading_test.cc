@@ -131,6 +131,51 @@ TEST(SyntaxReading, ScriptInterpolations) {
   });
 }
 
+// A function's name where it is declared or defined, after a type (a word
+// of the sections the language names, or any name), through the forms its
+// language writes a type in; calls, initialisers and macros' arguments are
+// none.
+TEST(SyntaxReading, FunctionNames) {
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* want;  // f function, N namespace, w keyword, o operator, d number, s literal
+  } cases[] = {
+      {"c", "int f(void);", "w{int} f{f}(w{void});"},
+      {"c", "static char *\ng (int a) __THROW;", "w{static} w{char} o{*}\nf{g} (w{int} a) __THROW;"},
+      {"c", "size_t\nh(\n  int a)\n{", "size_t\nf{h}(\n  w{int} a)\n{"},
+      {"c", "return f(x); y = g(z);", "w{return} f(x); y o{=} g(z);"},
+      {"c", "int x(1), y(\"a\"), z(&w), v((t));", "w{int} x(d{1}), y(s{\"a\"}), z(o{&}w), v((t));"},
+      {"c", "int f(void) ATTR(\"x\");", "w{int} f{f}(w{void}) ATTR(s{\"x\"});"},
+      {"c", "int A::f(void);", "w{int} Ao{::}f(w{void});"},  // C has no qualified names
+      {"cpp", "int A::B::f(int);", "w{int} f{A::B::f}(w{int});"},
+      {"cpp", "bool\nC::g() const {", "w{bool}\nf{C::g}() w{const} {"},
+      {"cpp", "x = C::g(y);", "x o{=} Co{::}g(y);"},
+      {"cpp", "namespace std VIS(default) {", "w{namespace} N{std} VIS(w{default}) {"},
+      {"java", "public Foo(int x) {", "w{public} f{Foo}(w{int} x) {"},
+      {"java", "private static <T> T[] toArray(Class<?>[] c) {",
+       "w{private} w{static} o{<}To{>} To{[]} f{toArray}(Classo{<?>[]} c) {"},
+      {"java", "Map<K, V[]> m(); List<String> names(int n);",
+       "Mapo{<}K, Vo{[]>} f{m}(); Listo{<}Stringo{>} f{names}(w{int} n);"},
+      {"java", "if (a > f(x)) return g(y);", "w{if} (a o{>} f(x)) w{return} g(y);"},
+      {"java", "x = a>b(c); new Foo(1);", "x o{=} ao{>}b(c); w{new} Foo(d{1});"},
+  };
+  const RenderOptions opts;
+  const DelimiterTable delimiters;
+  const MarkupContext ctx{opts, delimiters, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lang << ": \"" << c.text << '"');
+    const Syntax* syntax = testing_support::shipped_language(c.lang);
+    ASSERT_NE(nullptr, syntax);
+    // A few words of each section, typed as the language's description says.
+    WordTables words;
+    words.add_keywords({"int", "void", "char", "bool"}, "0000ff", types_before_functions(*syntax, "kt"));
+    words.add_keywords({"public", "private", "static"}, "0000ff", types_before_functions(*syntax, "kd"));
+    words.add_keywords({"return", "if", "new", "const", "namespace", "default"}, "0000ff");
+    EXPECT_EQ(c.want, testing_support::annotate_classes(c.text, classify_kinds(c.text, *syntax, {words, {}}, ctx)));
+  }
+}
+
 // With class names, a regular expression is Pygments' String.Regex and an
 // interpolation's delimiters its String.Interpol.
 TEST(SyntaxReading, ClassNames) {

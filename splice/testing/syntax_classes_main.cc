@@ -27,7 +27,7 @@ bool own_lists(const splice::Syntax& syntax, splice::WordTables& tables, std::st
       if ((file.section == "k") != main) continue;
       std::vector<std::string> words;
       if (!splice::load_word_list(file.path, words, err)) return false;
-      tables.add_keywords(words, splice::kDefaultMarkColour, file.section == "kt");
+      tables.add_keywords(words, splice::kDefaultMarkColour, splice::types_before_functions(syntax, file.section));
     }
   }
   return true;
