@@ -88,7 +88,7 @@ void add_script_fields(FuzzedDataProvider& in, std::string& text) {
   for (std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 4); n > 0; --n) {
     const std::string_view line = pick(in, kLines);
     // Fields given once: a second of the same is left out.
-    const std::string field = "\n" + std::string(line.substr(0, line.find(' ')));
+    const std::string field = "\n" + std::string(line.substr(0, line.find_first_of(" \n")));
     const bool repeats = field == "\nheredoc" || field == "\ncode-between" || field == "\ntext-form";
     if (repeats || (text.find(field + " ") == std::string::npos && text.find(field + "\n") == std::string::npos)) {
       text += line;
