@@ -30,6 +30,11 @@ import tempfile
 import time
 
 SKIPPED = 77
+
+
+def chromium_executable():
+    """The Chromium to run: $CHROMIUM, else the one on the path; None without one."""
+    return os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
 WORD_BYTE = re.compile(r"[A-Za-z0-9]")
 LINE_NUMBER = re.compile(r"^(\d{3,})  ")
 LINE_NUMBER_IN_TEXT = re.compile(r"(?m)^\d{3,}  ")
@@ -479,8 +484,7 @@ def main():
     sources = per_marker(args.source, args.marker, "--source")
     region_names = per_marker(args.named_region, args.marker, "--named-region")
 
-    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or \
-        shutil.which("chromium-browser")
+    executable = chromium_executable()
     if not executable:
         print("chromium is not installed: skipped")
         return SKIPPED

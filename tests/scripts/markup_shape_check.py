@@ -22,7 +22,7 @@ import subprocess
 import sys
 import tempfile
 
-from browser_check import Browser, SKIPPED
+from browser_check import Browser, SKIPPED, chromium_executable
 
 HOSTILE = [
     '" onmouseover="x',
@@ -97,8 +97,7 @@ def main():
                     help="a program and its binary, as subst=build/dev/bin/subst")
     ap.add_argument("--timeout", type=float, default=60)
     args = ap.parse_args()
-    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or \
-        shutil.which("chromium-browser")
+    executable = chromium_executable()
     if not executable:
         print("chromium is not installed: skipped")
         return SKIPPED

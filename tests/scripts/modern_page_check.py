@@ -22,7 +22,7 @@ import shutil
 import subprocess
 import sys
 
-from browser_check import Browser, SKIPPED
+from browser_check import Browser, SKIPPED, chromium_executable
 
 LONG = "    return describe(\"" + "a long string that runs past the box " * 4 + "\");"
 SOURCE = "".join(f"int value_{n} = {n};\n" if n != 5 else LONG + "\n" for n in range(1, 81))
@@ -163,8 +163,7 @@ def main():
         run = subprocess.run([tidy, "-errors", "-quiet", page], capture_output=True, text=True)
         if run.returncode != 0:
             failures.append("tidy: " + run.stderr.strip())
-    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or \
-        shutil.which("chromium-browser")
+    executable = chromium_executable()
     if not executable:
         print("chromium is not installed: skipped")
         return SKIPPED

@@ -18,10 +18,9 @@ import argparse
 import json
 import os
 import re
-import shutil
 import sys
 
-from browser_check import Browser, SKIPPED, named_region, per_marker, read_source
+from browser_check import Browser, SKIPPED, named_region, per_marker, read_source, chromium_executable
 
 DEFAULT_LINE_NUMBER = re.compile(r"^\d{3,}  ")
 
@@ -235,8 +234,7 @@ def main():
     parts = per_marker(args.part, args.marker, "--part")
     default_markers = per_marker(args.default_marker, args.marker, "--default-marker")
 
-    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or \
-        shutil.which("chromium-browser")
+    executable = chromium_executable()
     if not executable:
         print("chromium is not installed: skipped")
         return SKIPPED

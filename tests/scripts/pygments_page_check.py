@@ -24,7 +24,7 @@ except ImportError:
     sys.exit(77)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_check import SKIPPED, Browser  # noqa: E402
+from browser_check import SKIPPED, Browser, chromium_executable  # noqa: E402
 
 PYGMENTS_NAMES = {"c": "c", "cpp": "cpp", "csharp": "csharp", "java": "java", "javascript": "js",
                   "python": "python"}
@@ -61,7 +61,7 @@ def main():
     ap.add_argument("--min", type=float, default=99.0)
     ap.add_argument("--screenshot", help="PNG of the two pages side by side")
     args = ap.parse_args()
-    executable = os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
+    executable = chromium_executable()
     if not executable:
         print("chromium is not installed: skipped")
         return SKIPPED
