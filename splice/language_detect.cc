@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "splice/ascii.h"
 #include "splice/markup.h"
 
 namespace splice {
@@ -14,14 +15,6 @@ namespace {
 constexpr std::size_t kModeLines = 5;  // at either end of a file
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_in_any_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lower(x) == lower(y);
-         });
-}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);

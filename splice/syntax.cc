@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "splice/ascii.h"
 #include "splice/markup_machine.h"
 #include "splice/text_edit.h"
 
@@ -17,14 +18,8 @@ namespace {
 
 // Whether `word` is one of `words`, optionally without regard to ASCII case.
 bool listed(const std::vector<std::string>& words, std::string_view word, bool any_case) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
-    if (w.size() != word.size()) return false;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-      if (any_case ? lower(w[i]) != lower(word[i]) : w[i] != word[i]) return false;
-    }
-    return true;
-  });
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return any_case ? same_in_any_case(w, word) : w == word; });
 }
 
 bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
