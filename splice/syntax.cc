@@ -725,16 +725,21 @@ class Lexer {
       return open_comment_of(State::Pair, pair.opener.size(), false, "c");
     }
     if (syntax_.block_level) return open_level_comment() || open_line_comment();
-    if (open_line_comment() || open_alt_comment()) return true;
+    if (open_line_comment()) return true;
     if (!at(pos_, syntax_.block_open)) return false;
     if (syntax_.block_line_start && !line_block_opens()) return false;
     block_depth_ = 0;
     return open_comment_of(State::Block, syntax_.block_open.size(), false, "cm");
   }
 
+  // The language's line comment, or its second one (PHP's "#" beside "//").
   bool open_line_comment() {
-    if (!at(pos_, syntax_.line_comment) || !comment_may_open()) return false;
-    return open_comment_of(State::Line, syntax_.line_comment.size(), syntax_.line_comment_continues, "c1");
+    for (const std::string& opener : {std::cref(syntax_.line_comment), std::cref(syntax_.line_comment_alt)}) {
+      if (at(pos_, opener) && comment_may_open()) {
+        return open_comment_of(State::Line, opener.size(), syntax_.line_comment_continues, "c1");
+      }
+    }
+    return false;
   }
 
   // A comment whose opener is followed by a level, a run of one byte and the
