@@ -39,6 +39,10 @@ std::string_view html_escape(char c, std::string_view quote) {
 
 }  // namespace
 
+bool line_elements(const RenderOptions& opts, const RenderState& st) {
+  return opts.form.pre() && (opts.wrap || !st.anchor_prefix.empty());
+}
+
 void append_attribute_text(std::string_view text, std::string& out) {
   for (const char c : text) {
     const std::string_view escaped = html_escape(c, "&quot;");
@@ -83,12 +87,6 @@ bool colour_open(const RenderState& st) { return st.comment != CommentState::Non
 
 std::string comment_tag(const RenderOptions& opts) {
   return opts.form.colour_tag(opts.comment_colour, "c");
-}
-
-// Whether each line of the <pre> form is an element of its own: for its id
-// and for the indentation of its wrapped rows.
-bool line_elements(const RenderOptions& opts, const RenderState& st) {
-  return opts.form.pre() && (opts.wrap || !st.anchor_prefix.empty());
 }
 
 // The columns a wrapped line's later rows are indented by: its number's.

@@ -83,6 +83,10 @@ struct RenderOptions {
   bool wrap = false;  // the <pre> form's long lines wrap, continued under their text
 };
 
+// Whether each line of the <pre> form is an element of its own: for its id
+// and for the indentation of its wrapped rows.
+bool line_elements(const RenderOptions& opts, const RenderState& st);
+
 // An option's value inside a double-quoted attribute: '&', '"', '<' and '>'
 // as entities, so that it cannot end the attribute or start markup.
 std::string attribute_text(std::string_view text);

@@ -54,7 +54,7 @@ class HtmlSink {
  public:
   HtmlSink(std::string_view text, const MarkupContext& ctx, RenderState& st, const TextSink& emit,
            std::size_t block)
-      : text_(text), ctx_(ctx), st_(st), emit_(emit), block_(block), marked_(!ctx.opts.marked_lines.empty()) {
+      : text_(text), ctx_(ctx), st_(st), emit_(emit), block_(block), lines_apart_(!ctx.opts.marked_lines.empty() || line_elements(ctx.opts, st)) {
     // Each byte's form as render_char writes it, in normal and in raw mode;
     // a line end alone needs render_char itself.
     for (int raw = 0; raw < 2; ++raw) {
@@ -88,10 +88,11 @@ class HtmlSink {
       used_ += n;
       return;
     }
-    // A marked line's background is an element of its own: a colour open
-    // across the line end closes before it and opens again at the next
-    // byte of the line after, so that a line of none has no tags.
-    const bool reopen = tagged_ && marked_;
+    // A line may be an element of its own (a marked line's background, an
+    // id, a wrapped row): a colour open across the line end closes before it
+    // and opens again at the next byte of the line after, so that a line of
+    // none has no tags.
+    const bool reopen = tagged_ && lines_apart_;
     while (p < end) {
       if (*p != '\n' || !reopen) flush_open();
       p = copy_to_line_end(p, end, forms);
@@ -179,7 +180,7 @@ class HtmlSink {
   RenderState& st_;
   const TextSink& emit_;
   std::size_t block_;
-  bool marked_;  // some lines are marked
+  bool lines_apart_;  // some lines are elements of their own (a mark, an id, a wrap)
   // Room for `n` more bytes at the end of what is written; the buffer
   // grows by doubling, so written pages cost no zero-filling per token.
   char* room(std::size_t n) {

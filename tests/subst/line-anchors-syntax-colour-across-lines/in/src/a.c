@@ -1,0 +1,4 @@
+/* A comment
+   over two lines */
+int x = 1; /* and
+again */
